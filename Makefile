@@ -1,0 +1,26 @@
+# Thin wrapper over the CMake presets.
+.PHONY: run build check bench clean
+
+build:
+	cmake --preset release >/dev/null
+	cmake --build --preset release
+
+run: build
+	./build/release/src/dialogue/equalg
+
+# Every test, with GCC, with Clang, and under the sanitizers.
+check:
+	@set -e; for p in release clang asan; do \
+	  echo "== $$p"; \
+	  cmake --preset $$p >/dev/null; \
+	  cmake --build --preset $$p; \
+	  ctest --preset $$p; \
+	done
+
+bench:
+	cmake --preset bench >/dev/null
+	cmake --build --preset bench
+	./bench/run_all.sh build/bench
+
+clean:
+	rm -rf build

@@ -1,0 +1,18 @@
+// string_sink.h: a ByteSink that keeps every byte, for tests of the output.
+#pragma once
+
+#include <string>
+
+#include "console/byte_sink.h"
+
+namespace equalg::testing {
+
+struct StringSink : console::ByteSink {
+  std::string bytes;
+  std::uint16_t write(std::string_view b) override {
+    bytes.append(b);
+    return 0;
+  }
+};
+
+}  // namespace equalg::testing
