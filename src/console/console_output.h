@@ -26,6 +26,9 @@ class ConsoleOutput {
   void write_text(std::string_view text, bool end_line = false);
   void write_number(double value, bool end_line = false);
   void line_end();
+  // Characters at the cursor with no fit rule: prompts and the interruption text begin
+  // exactly where the cursor stands, whatever their length.
+  void write_chars(std::string_view chars) { put_chars(chars); }
 
   bool redirected() const { return stream_ != nullptr; }
   ScreenModel* screen() const { return screen_; }  // null when redirected

@@ -24,6 +24,14 @@ inline void post_request(RequestBit bit) noexcept {
   pending_requests.fetch_or(bit, std::memory_order_relaxed);
 }
 
+// True while the run is suspended by the pause key. Written only by step_check.
+inline std::atomic<bool> paused{false};
+
+// Ctrl+Break (or SIGINT): a break, or the end of a pause while paused. Async-signal-safe.
+inline void ctrl_break_pressed() noexcept {
+  post_request(paused.load(std::memory_order_relaxed) ? kPauseRequest : kBreakRequest);
+}
+
 inline void step_check() {
   if (pending_requests.load(std::memory_order_relaxed) != 0) [[unlikely]] {
     if (request_handler != nullptr) request_handler();

@@ -1,0 +1,40 @@
+// console_input.h: one read: the prompt, one edited line, exactly one field taken from it.
+// A line that does not hold one well-formed field is refused ("Redo from start", after
+// "Overflow" or "Type mismatch" where the number itself failed) and the prompt comes again,
+// so a read never fails towards its caller.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "console/console_output.h"
+#include "console/key_source.h"
+
+namespace equalg::console {
+
+class ConsoleInput {
+ public:
+  // out: where the prompt, the messages and the accepted text go. keys: the keyboard buffer
+  // or the redirected standard input. echo: the screen that shows the line while it is typed
+  // (out's own screen, the terminal when only standard output is redirected, or null when
+  // neither stream is the console); echo_presenter draws it.
+  ConsoleInput(ConsoleOutput& out, KeySource& keys, ScreenModel* echo,
+               ScreenPresenter* echo_presenter);
+
+  double read_number(std::string_view prompt, bool with_question_mark);
+  std::string read_text(std::string_view prompt, bool with_question_mark);
+
+ private:
+  std::string edit_line();
+  void prompt(std::string_view text, bool with_question_mark);
+  void refuse(std::string_view message);
+  void present();
+
+  ConsoleOutput& out_;
+  KeySource& keys_;
+  ScreenModel* echo_;
+  ScreenPresenter* echo_presenter_;
+  bool label_row_shown_ = false;  // belongs to the console: kept from one read to the next
+};
+
+}  // namespace equalg::console

@@ -1,0 +1,78 @@
+// keyboard_buffer.cpp: a queue of keys shared by the monitor thread and the program's flow.
+#include "runctl/keyboard_buffer.h"
+
+#include "runctl/step_check.h"
+
+namespace equalg::runctl {
+
+namespace {
+
+// Keys that do not count for the closing key wait on their own.
+bool is_modifier_or_lock(const console::Key& key) {
+  using console::KeyName;
+  const auto* name = std::get_if<KeyName>(&key);
+  if (name == nullptr) return false;
+  switch (*name) {
+    case KeyName::kShift: case KeyName::kCtrl: case KeyName::kAlt: case KeyName::kCapsLock:
+    case KeyName::kNumLock: case KeyName::kScrollLock: case KeyName::kCtrlBreak:
+    case KeyName::kPause:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+void KeyboardBuffer::push(console::Key key) {
+  {
+    std::lock_guard lock(mutex_);
+    keys_.push_back(key);
+  }
+  changed_.notify_all();
+}
+
+void KeyboardBuffer::wake() { changed_.notify_all(); }
+
+std::optional<console::Key> KeyboardBuffer::next_key() {
+  for (;;) {
+    {
+      std::unique_lock lock(mutex_);
+      if (keys_.empty()) changed_.wait_for(lock, kPollInterval);
+      if (!keys_.empty() && pending_requests.load(std::memory_order_relaxed) == 0) {
+        console::Key key = keys_.front();
+        keys_.pop_front();
+        return key;
+      }
+    }
+    step_check();
+  }
+}
+
+bool KeyboardBuffer::key_waiting() {
+  std::lock_guard lock(mutex_);
+  return !keys_.empty();
+}
+
+void KeyboardBuffer::discard_typed_ahead() {
+  if (discard_terminal_) discard_terminal_();
+  std::lock_guard lock(mutex_);
+  keys_.clear();
+}
+
+void KeyboardBuffer::wait_for_key() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    changed_.wait(lock, [this] { return !keys_.empty(); });
+    const console::Key key = keys_.front();
+    keys_.pop_front();
+    if (!is_modifier_or_lock(key)) return;
+  }
+}
+
+void KeyboardBuffer::wait_a_little() {
+  std::unique_lock lock(mutex_);
+  changed_.wait_for(lock, kPollInterval);
+}
+
+}  // namespace equalg::runctl

@@ -1,0 +1,43 @@
+// keyboard_buffer.h: the keys the keyboard monitor let through, in the order typed, until an
+// input line (or the closing key wait) takes them.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+
+#include "console/key_source.h"
+#include "runctl/run_control.h"
+
+namespace equalg::runctl {
+
+class KeyboardBuffer : public console::KeySource, public ClosingKeyWait {
+ public:
+  // discard_terminal throws away what the terminal holds typed ahead but not yet read.
+  explicit KeyboardBuffer(std::function<void()> discard_terminal = {})
+      : discard_terminal_(std::move(discard_terminal)) {}
+
+  void push(console::Key key);
+  void wake();  // a request was posted: let a waiting reader run step_check now
+
+  // Waits for a key, running step_check between short waits so that requests act while the
+  // user types.
+  std::optional<console::Key> next_key() override;
+  bool key_waiting() override;
+
+  void discard_typed_ahead() override;
+  void wait_for_key() override;
+  // Sleeps until a request or a key arrives, or a short time has passed (the pause).
+  void wait_a_little();
+
+ private:
+  static constexpr auto kPollInterval = std::chrono::milliseconds(20);
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<console::Key> keys_;
+  std::function<void()> discard_terminal_;
+};
+
+}  // namespace equalg::runctl

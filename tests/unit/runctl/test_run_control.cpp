@@ -1,0 +1,169 @@
+// The fault report, the order in which requests are taken, the pause, and the endings.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "runctl/keyboard_monitor.h"
+#include "runctl/run_control.h"
+#include "runctl/step_check.h"
+#include "support/string_sink.h"
+
+namespace equalg::runctl {
+namespace {
+
+using console::Key;
+using console::KeyName;
+
+struct ProcessExit {
+  int status;
+};
+
+// A run over a redirected stream whose exit throws, so that an ending can be inspected.
+struct RunFixture : ::testing::Test {
+  testing::StringSink stream;
+  console::ConsoleOutput out{stream};
+  RunControl run;
+  bool restored = false;
+
+  void SetUp() override {
+    pending_requests.store(0);
+    paused.store(false);
+    run.out = &out;
+    run.restore_system = [this] { restored = true; };
+    run.exit_process = [](int status) { throw ProcessExit{status}; };
+  }
+  void TearDown() override {
+    pending_requests.store(0);
+    paused.store(false);
+  }
+};
+
+TEST(FaultReport, NamesMessageLineModuleAndAddress) {
+  struct Case {
+    FaultCode code;
+    NumberedLine line;
+    std::uint32_t offset;
+    std::string_view text;
+  };
+  const Case cases[] = {
+      {FaultCode::kDivisionByZero, NumberedLine::kReport, 0x00012AB4,
+       "Division by zero in line 120 of module TANVERIL at address 0001:2AB4"},
+      {FaultCode::kSubscriptOutOfRange, NumberedLine::kIterate, 0x0,
+       "Subscript out of range in line 110 of module TANVERIL at address 0000:0000"},
+      {FaultCode::kInputPastEndOfFile, NumberedLine::kEntry, 0xFFFFFFFF,
+       "Input past end of file in line 130 of module TANVERIL at address FFFF:FFFF"},
+      {FaultCode::kOverflow, NumberedLine::kSetup, 0x10,
+       "Overflow in line 555 of module TANVERIL at address 0000:0010"},
+      {FaultCode::kIllegalFunctionCall, NumberedLine::kNextRow, 0x10,
+       "Illegal function call in line 100 of module TANVERIL at address 0000:0010"},
+      {FaultCode::kDeviceIoError, NumberedLine::kNone, 0x10,
+       "Device I/O error in line No line number in module TANVERIL at address 0000:0010"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(fault_report(c.code, c.line, c.offset), c.text);
+  }
+}
+
+TEST(FaultReport, EveryMessageText) {
+  struct Case {
+    FaultCode code;
+    std::string_view message;
+  };
+  const Case cases[] = {
+      {FaultCode::kIllegalFunctionCall, "Illegal function call"},
+      {FaultCode::kOverflow, "Overflow"},
+      {FaultCode::kSubscriptOutOfRange, "Subscript out of range"},
+      {FaultCode::kDivisionByZero, "Division by zero"},
+      {FaultCode::kDeviceTimeout, "Device timeout"},
+      {FaultCode::kDeviceFault, "Device fault"},
+      {FaultCode::kOutOfPaper, "Out of paper"},
+      {FaultCode::kDeviceIoError, "Device I/O error"},
+      {FaultCode::kInputPastEndOfFile, "Input past end of file"},
+      {FaultCode::kDeviceUnavailable, "Device unavailable"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(fault_message(c.code), c.message);
+}
+
+TEST_F(RunFixture, FaultOverRedirectedStreamsEndsTheLineAndDoesNotWaitForAKey) {
+  current_line = NumberedLine::kReport;
+  out.write_text("x(");
+  try {
+    report_fault(run, FaultCode::kDivisionByZero, 0x1234);
+    FAIL() << "report_fault returned";
+  } catch (const ProcessExit& exit) {
+    EXPECT_EQ(exit.status, 0);
+  }
+  EXPECT_EQ(stream.bytes,
+            "x(\r\nDivision by zero in line 120 of module TANVERIL at address 0000:1234\r\n");
+  EXPECT_EQ(run.stop_code, 11);
+  EXPECT_TRUE(restored);
+}
+
+TEST_F(RunFixture, EchoRequestsToggleThePrinterEchoEachTime) {
+  post_request(kEchoRequest);
+  take_requests(run);
+  EXPECT_TRUE(out.printer_echo());
+  post_request(kEchoRequest);
+  take_requests(run);
+  EXPECT_FALSE(out.printer_echo());
+  EXPECT_EQ(pending_requests.load(), 0u);
+}
+
+TEST_F(RunFixture, EchoIsTakenBeforeABreak) {
+  post_request(kBreakRequest);
+  post_request(kEchoRequest);
+  EXPECT_THROW(take_requests(run), ProcessExit);
+  EXPECT_TRUE(out.printer_echo());
+  EXPECT_EQ(stream.bytes, "*Break*");
+  EXPECT_EQ(run.stop_code, kBreakStopCode);
+}
+
+TEST_F(RunFixture, BreakWhilePausedResumesInsteadOfStopping) {
+  int checks_while_paused = 0;
+  run.wake_while_paused = [&] {
+    ++checks_while_paused;
+    if (checks_while_paused == 3) ctrl_break_pressed();  // the key arrives during the pause
+  };
+  post_request(kPauseRequest);
+  take_requests(run);  // returns only when the pause has ended
+  EXPECT_EQ(checks_while_paused, 3);
+  EXPECT_FALSE(paused.load());
+  EXPECT_EQ(stream.bytes, "");
+}
+
+TEST_F(RunFixture, NormalEndWritesNothing) {
+  out.write_text("answer", true);
+  EXPECT_THROW(end_run(run), ProcessExit);
+  EXPECT_EQ(stream.bytes, "answer\r\n");
+  EXPECT_EQ(run.stop_code, 0);
+}
+
+TEST_F(RunFixture, MonitorRules) {
+  KeyboardBuffer buffer;
+  monitor_key(Key{std::uint8_t{'a'}}, buffer);
+  monitor_key(Key{KeyName::kCtrlPrintScreen}, buffer);
+  EXPECT_EQ(pending_requests.exchange(0), kEchoRequest);
+  monitor_key(Key{KeyName::kPause}, buffer);
+  EXPECT_EQ(pending_requests.exchange(0), kPauseRequest);
+  paused.store(true);
+  monitor_key(Key{KeyName::kInsert}, buffer);  // swallowed, the pause goes on
+  monitor_key(Key{KeyName::kShift}, buffer);   // passed on, the pause goes on
+  EXPECT_EQ(pending_requests.load(), 0u);
+  monitor_key(Key{KeyName::kCtrlBreak}, buffer);  // resumes
+  EXPECT_EQ(pending_requests.exchange(0), kPauseRequest);
+  monitor_key(Key{std::uint8_t{'z'}}, buffer);  // resumes and is swallowed
+  EXPECT_EQ(pending_requests.exchange(0), kPauseRequest);
+  paused.store(false);
+  monitor_key(Key{KeyName::kCtrlBreak}, buffer);
+  EXPECT_EQ(pending_requests.exchange(0), kBreakRequest);
+
+  std::vector<Key> queued;
+  while (buffer.key_waiting()) queued.push_back(*buffer.next_key());
+  const std::vector<Key> expected{Key{std::uint8_t{'a'}}, Key{KeyName::kCtrlPrintScreen},
+                                  Key{KeyName::kShift}};
+  EXPECT_EQ(queued, expected);
+}
+
+}  // namespace
+}  // namespace equalg::runctl
