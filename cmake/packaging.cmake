@@ -1,0 +1,37 @@
+# packaging.cmake: the manual page's install rule and the Debian package (cpack -G DEB).
+# The program itself is installed into bin/ by src/dialogue.
+include(GNUInstallDirs)
+
+# Uncompressed: man-db reads it as it is.
+install(FILES ${PROJECT_SOURCE_DIR}/man/equalg.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+set(EQUALG_PACKAGE_MAINTAINER "equalg maintainers <maintainers@equalg.invalid>"
+    CACHE STRING "Maintainer field of the Debian package")
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME equalg)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "equalg")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "solve algebraic equations of degree 2 to 80 by Bairstow's method")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${EQUALG_PACKAGE_MAINTAINER})
+set(CPACK_DEBIAN_PACKAGE_SECTION math)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The extended description; CPack puts the summary line in front and indents it as
+# Debian policy asks (an empty line becomes " .").
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "equalg is a console program for Linux terminals. It reads the degree of an
+algebraic equation (2 to 80) and its real coefficients, finds every root by
+extracting quadratic factors with Bairstow's method, checks each root with
+Horner's scheme in complex arithmetic and writes the time the work took.
+
+Its screens are Italian and its output is code page 437, byte for byte that of
+the PC text-mode program it replaces, also when standard input and output are
+redirected.")
+# Depends from the libraries the executable links (dpkg-shlibdeps, from dpkg-dev).
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # equalg_<version>_<arch>.deb
+
+include(CPack)

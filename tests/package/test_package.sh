@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# test_package.sh: cpack makes equalg_<version>_<arch>.deb with the right control fields; the
+# program extracted from it solves a small equation over redirected streams, and the manual
+# page in it is the one in the source tree.
+# Usage: test_package.sh CPACK BUILD_DIR VERSION MAN_PAGE
+set -uo pipefail
+cpack=$1
+build=$2
+version=$3
+page=$4
+
+missing=()
+command -v dpkg-deb >/dev/null 2>&1 || missing+=("dpkg-deb (Debian package dpkg)")
+command -v dpkg-shlibdeps >/dev/null 2>&1 || missing+=("dpkg-shlibdeps (Debian package dpkg-dev)")
+command -v file >/dev/null 2>&1 || missing+=("file (Debian package file)")
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "SKIPPED: the Debian package cannot be built here; missing: ${missing[*]}"
+  exit 0
+fi
+
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+if ! "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$tmp/out" >"$tmp/cpack.log" 2>&1; then
+  echo "FAIL: cpack:"
+  cat "$tmp/cpack.log"
+  exit 1
+fi
+
+arch=$(dpkg --print-architecture)
+deb="$tmp/out/equalg_${version}_${arch}.deb"
+if [ ! -f "$deb" ]; then
+  echo "FAIL: no $(basename "$deb"); cpack made: $(cd "$tmp/out" && ls ./*.deb 2>/dev/null)"
+  exit 1
+fi
+dpkg-deb -I "$deb"
+
+# Control fields: name, version, section, architecture; a maintainer with an address; the
+# dependencies that dpkg-shlibdeps computes (without them Depends would be empty).
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = equalg ] || fail "Package is '$(field Package)'"
+[ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)', not $version"
+[ "$(field Section)" = math ] || fail "Section is '$(field Section)'"
+[ "$(field Architecture)" = "$arch" ] || fail "Architecture is '$(field Architecture)'"
+[[ "$(field Maintainer)" =~ ^[^\<]+\ \<[^\>]+@[^\>]+\>$ ]] ||
+  fail "Maintainer '$(field Maintainer)' is not 'Name <address>'"
+depends=$(field Depends | tr ',' '\n' | awk '{print $1}')
+for lib in libc6 libstdc++6; do
+  grep -qxF "$lib" <<<"$depends" || fail "Depends '$(field Depends)' lacks $lib"
+done
+[ -n "$(field Description)" ] || fail "no Description"
+
+dpkg-deb -x "$deb" "$tmp/root"
+program="$tmp/root/usr/bin/equalg"
+[ -x "$program" ] || fail "usr/bin/equalg is missing or not executable"
+if [ -f "$tmp/root/usr/share/man/man1/equalg.1" ]; then
+  cmp "$page" "$tmp/root/usr/share/man/man1/equalg.1" || fail "the packaged manual page differs"
+else
+  fail "usr/share/man/man1/equalg.1 is not in the package"
+fi
+[ "$failures" -eq 0 ] || exit 1
+
+# A refused degree (its message carries the code page 437 byte 0x8A for "è" and 0x97 for "ù"),
+# then x^2 - 3x + 2, then the empty answer that ends the run.
+printf '90\r2\r1\r-3\r2\r\r' | "$program" >"$tmp/output" 2>"$tmp/errors"
+status=$?
+[ "$status" -eq 0 ] || fail "exit status $status"
+[ -s "$tmp/errors" ] && fail "standard error: $(cat "$tmp/errors")"
+
+export LC_ALL=C  # the output is code page 437 bytes, not UTF-8
+expected_lines=(
+  $'INTRODURRE il GRADO dell\'EQUAZIONE:90\r'
+  $'il GRADO \x8a troppo elevato: introdurre un grado pi\x97 piccolo\r'
+  $'INTRODURRE il GRADO dell\'EQUAZIONE:2\r'
+  $'a( 1 )? 1\r'
+  $'a( 2 )? -3\r'
+  $'a( 3 )? 2\r'
+  $'I VALORI TROVATI PER LE 2 RADICI DELL\'EQUAZIONE SONO:\r'
+  $'x( 1 )= 2 \r'
+  $'x( 2 )= 1 \r'
+  $'VALORE di P (x( 1 )): 0 \r'
+  $'VALORE di P (x( 2 )): 0 \r'
+)
+for line in "${expected_lines[@]}"; do
+  grep -qxF -- "$line" "$tmp/output" || fail "no output line '${line%$'\r'}' ending in CR LF"
+done
+if grep -q -v $'\r$' "$tmp/output"; then
+  fail "lines without CR LF: $(grep -c -v $'\r$' "$tmp/output")"
+fi
+
+if [ "$failures" -ne 0 ]; then
+  echo "--- output of the packaged program:"
+  od -c "$tmp/output" | head -60
+  exit 1
+fi
+echo "ok: $(basename "$deb") builds, installs its files and solves x^2 - 3x + 2"
