@@ -89,25 +89,25 @@ std::uint64_t sixteen_digits_after_half_unit(long double s) {
 
 // Requires m > 0 finite.
 Digits significant_digits(long double m) {
-  // Step 1: estimate the decimal exponent.
+  // Estimate the decimal exponent.
   Digits out{};
   out.exponent = estimate_exponent(m);
 
-  // Step 2: scale into [0.1, 1), or a little above 1 when the estimate was one low.
+  // Scale into [0.1, 1), or a little above 1 when the estimate was one low.
   long double s = scale(m, out.exponent);
 
-  // Step 3: correct a low estimate, so that adding the half unit keeps the sum below 1.
+  // Correct a low estimate, so that adding the half unit keeps the sum below 1.
   if (s >= 1 - kHalfUnit) {
     s *= kTenthExtended;
     ++out.exponent;
   }
   assert(s < 1 - kHalfUnit);
 
-  // Steps 4 and 5: round by adding half a unit, then cut 16 digits without rounding.
+  // Round by adding half a unit, then cut 16 digits without rounding.
   std::uint64_t q = sixteen_digits_after_half_unit(s);
   assert(q >= 1'000'000'000'000'000ULL && q < 10'000'000'000'000'000ULL);  // d1 is never 0
 
-  // Step 6: drop the trailing zeros.
+  // Drop the trailing zeros.
   int count = kMaxDigits;
   while (q % 10 == 0) {
     q /= 10;
