@@ -158,6 +158,9 @@ bool whole_within(const DecimalNumber& d, std::uint64_t limit) {
 }
 
 // The magnitude digits * 10^power, correctly rounded, or kOverflow. digits > 0.
+// from_chars rounds the decimal value itself to nearest. Scaling the integer by 64-bit powers
+// of ten and then rounding to binary64 would round twice and may miss by one bit near a
+// midpoint; the correctly rounded value is never farther from the typed number.
 NumberField decimal_magnitude(std::uint64_t digits, int kept, std::int64_t power) {
   const std::int64_t order = kept + power;
   if (order > kMaxOrder) return refused(NumberFieldStatus::kOverflow);
