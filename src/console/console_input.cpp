@@ -1,0 +1,162 @@
+// console_input.cpp: the read cycle: prompt, edit, accept, take the field, refuse or return.
+#include "console/console_input.h"
+
+#include <array>
+#include <vector>
+
+#include "console/edit_view.h"
+#include "console/label_row.h"
+#include "console/line_editor.h"
+#include "console/number_field.h"
+#include "console/text_field.h"
+#include "runctl/fault.h"
+#include "runctl/step_check.h"
+
+namespace equalg::console {
+
+namespace {
+
+constexpr std::string_view kRedoFromStart = "Redo from start";
+constexpr std::string_view kOverflow = "Overflow";
+constexpr std::string_view kTypeMismatch = "Type mismatch";
+constexpr std::size_t kBatchSize = 16;
+
+// Ctrl+C in an input line: the run stops as on Ctrl+Break, at once.
+[[noreturn]] void interrupt_from_line() {
+  runctl::post_request(runctl::kBreakRequest);
+  runctl::step_check();
+  runctl::raise_fault(runctl::FaultCode::kOverflow);  // not reached: the break ends the run
+}
+
+bool placeable_key(const Key& key) {
+  const auto* code = std::get_if<std::uint8_t>(&key);
+  return code != nullptr && is_placeable(*code);
+}
+
+}  // namespace
+
+ConsoleInput::ConsoleInput(ConsoleOutput& out, KeySource& keys, ScreenModel* echo,
+                           ScreenPresenter* echo_presenter)
+    : out_(out), keys_(keys), echo_(echo), echo_presenter_(echo_presenter) {}
+
+double ConsoleInput::read_number(std::string_view prompt_text, bool with_question_mark) {
+  for (;;) {
+    prompt(prompt_text, with_question_mark);
+    const NumberField field = parse_number_field(edit_line());
+    switch (field.status) {
+      case NumberFieldStatus::kAccepted:
+        return field.value;
+      case NumberFieldStatus::kOverflow:
+        refuse(kOverflow);
+        break;
+      case NumberFieldStatus::kTypeMismatch:
+        refuse(kTypeMismatch);
+        break;
+      case NumberFieldStatus::kRedoFromStart:
+        refuse({});
+        break;
+    }
+  }
+}
+
+std::string ConsoleInput::read_text(std::string_view prompt_text, bool with_question_mark) {
+  for (;;) {
+    prompt(prompt_text, with_question_mark);
+    if (std::optional<std::string> text = parse_text_field(edit_line())) return *std::move(text);
+    refuse({});
+  }
+}
+
+void ConsoleInput::prompt(std::string_view text, bool with_question_mark) {
+  out_.write_chars(text);
+  if (with_question_mark) out_.write_chars("? ");
+}
+
+// Line end, the field's own message if it has one, then "Redo from start": the first line end
+// leaves one empty row under the typed text, which the accepted line already ended.
+void ConsoleInput::refuse(std::string_view message) {
+  out_.line_end();
+  if (!message.empty()) out_.write_text(message, true);
+  out_.write_text(kRedoFromStart, true);
+}
+
+void ConsoleInput::present() {
+  if (echo_ != nullptr && echo_presenter_ != nullptr) echo_presenter_->present(*echo_);
+}
+
+std::string ConsoleInput::edit_line() {
+  EditLine line;
+  EditView view;
+  if (echo_ != nullptr) view = begin_edit(*echo_);
+
+  for (;;) {
+    if (echo_ != nullptr) {
+      echo_->set_cursor_shape(line.insert_mode ? CursorShape::kHalfBlock : CursorShape::kUnderline);
+      present();
+    }
+    std::optional<Key> key = keys_.next_key();
+    if (!key) runctl::raise_fault(runctl::FaultCode::kInputPastEndOfFile);
+    if (echo_ != nullptr) echo_->set_cursor_shape(CursorShape::kHidden);
+
+    EditEffects effects;
+    effects.old_length = line.text.size();
+    EditOutcome outcome = EditOutcome::kMore;
+    if (placeable_key(*key) && keys_.key_waiting()) {
+      // Characters typed ahead go in together and the line is drawn once for the batch.
+      std::vector<std::uint8_t> batch{std::get<std::uint8_t>(*key)};
+      std::optional<Key> pending;
+      while (batch.size() < kBatchSize && keys_.key_waiting()) {
+        pending = keys_.next_key();
+        if (!pending || !placeable_key(*pending)) break;
+        batch.push_back(std::get<std::uint8_t>(*pending));
+        pending.reset();
+      }
+      apply_batch(line, batch, effects);
+      if (pending) {
+        if (echo_ != nullptr && effects.first_changed != std::string::npos) {
+          redraw(view, *echo_, line, effects.first_changed);
+        }
+        effects = EditEffects{};
+        effects.old_length = line.text.size();
+        outcome = apply(line, *pending, effects);
+      }
+    } else {
+      outcome = apply(line, *key, effects);
+    }
+
+    if (echo_ != nullptr) {
+      for (int i = 0; i < effects.bells; ++i) echo_->bell();
+      if (effects.toggle_label_row) {
+        label_row_shown_ = !label_row_shown_;
+        if (label_row_shown_) {
+          show_label_row(*echo_);
+        } else {
+          hide_label_row(*echo_);
+        }
+      }
+      if (effects.first_changed != std::string::npos) {
+        redraw(view, *echo_, line, effects.first_changed);
+      } else {
+        place_cursor(view, *echo_, line.cursor);
+      }
+    }
+
+    if (outcome == EditOutcome::kInterrupted) {
+      present();
+      interrupt_from_line();
+    }
+    if (outcome == EditOutcome::kAccepted) break;
+  }
+
+  // The typed text stays as shown; the line end starts from the row that held the cursor.
+  if (echo_ != nullptr) echo_->move_cursor(row_of(view, line.cursor), 1);
+  out_.accepted_text(line.text);
+  if (echo_ != nullptr && echo_ != out_.screen()) {
+    echo_->line_end();
+    present();
+  }
+  out_.line_end();
+  return line.text;
+}
+
+}  // namespace equalg::console
