@@ -1,0 +1,359 @@
+// factor_search.cpp: Bairstow's iteration over the grid of starting pairs; the program's hot loop.
+// Trial factor x^2 - r*x - s; b[] and c[] are the two synthetic-division rows of Bairstow's
+// recurrences (b divides the polynomial a[], c divides b[]), Nr, Ns and D the numerators and the
+// determinant of the corrections.
+#include "solver/factor_search.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "arith/arithmetic.h"
+#include "runctl/fault.h"
+#include "runctl/step_check.h"
+
+namespace equalg::solver {
+namespace {
+
+using arith::store_value;
+using arith::Table;
+using arith::Working;
+using dialogue::SolveState;
+using runctl::NumberedLine;
+using runctl::step_check;
+
+constexpr double kBudget = 35000;     // iterations between two loosenings of the tolerance
+constexpr double kFirstTolExp = -13;  // the tolerance starts at 10^-13
+constexpr double kBeforeGrid = -101;  // grid positions run -100 .. 100; each step adds 1 first
+constexpr double kPastGrid = 101;
+constexpr int kMaxProvedDegree = 80;  // positions up to n + 1 = 81 stay within 0 .. 100
+
+// The rows are built and within 10^100: the iteration goes on to the corrections.
+constexpr IterationEnd kRowsBuilt = IterationEnd::kCorrected;
+
+// The same test store_value makes, without its fault: the fused rows learn from it that a store
+// of the second row would stop the run, and hand that store to the two-pass order.
+bool fits_binary64(Working x) { return std::fabs(x) < arith::kStoreLimit; }
+
+// The powers of ten of the tests, unrounded, as power forms them. power is a pure function of
+// its operands, so 10^100 and 10^20, formed once per search, are the bits every test would see
+// (neither can fault). 10^tol_exp is formed again at the first convergence test after tol_exp
+// changed: that is where a power of ten too large for the working format stops the run.
+struct Thresholds {
+  Working row_limit = arith::power(10, 100);
+  Working numerator_limit = arith::power(10, 20);
+  Working tolerance = 0;
+  bool tolerance_stale = true;
+};
+
+/* ===== Checked access: every position converted and tested as the formulas reach it ===== */
+
+double read(const Table& table, Working position) {
+  return arith::table_entry(table, arith::table_index(position));
+}
+
+// The right-hand side is already evaluated (it is the argument); then the target's position is
+// converted and tested, then the value is stored.
+void assign(Table& table, Working position, Working value) {
+  double& target = arith::table_entry(table, arith::table_index(position));
+  target = store_value(value);
+}
+
+// Reads b(n + offset) and c(n + offset), offset -2 .. 1, converting n + offset each time.
+struct CheckedReader {
+  const SolveState& st;
+  double b(int offset) const { return read(st.quot_b, Working{st.degree} + offset); }
+  double c(int offset) const { return read(st.quot_c, Working{st.degree} + offset); }
+};
+
+// One synthetic-division row: row(1) = in(1); row(2) = row(1)*r + in(2);
+// row(i) = (row(i-1)*r + in(i)) + row(i-2)*s for i = 3 .. n+1, the bound taken once. Operands
+// are read one by one in the order of the formula, so the first failing position is the one
+// that stops the run.
+void checked_row(const SolveState& st, const Table& in, Table& row) {
+  const Working r = st.r;
+  const Working s = st.s;
+  assign(row, 1, read(in, 1));
+  {
+    const double row1 = read(row, 1);
+    const double in2 = read(in, 2);
+    assign(row, 2, row1 * r + in2);
+  }
+  const double last = store_value(Working{st.degree} + 1);
+  for (double i = 3; i <= last; i = store_value(Working{i} + 1)) {
+    step_check();
+    const double prev = read(row, Working{i} - 1);
+    const double in_i = read(in, i);
+    const double prev2 = read(row, Working{i} - 2);
+    assign(row, i, (prev * r + in_i) + prev2 * s);
+  }
+}
+
+struct CheckedAccess {
+  IterationEnd rows(SolveState& st, const Thresholds& th) {
+    step_check();  // the first row
+    checked_row(st, st.coef, st.quot_b);
+    step_check();
+    if (std::fabs(Working{read(st.quot_b, Working{st.degree} + 1)}) > th.row_limit) {
+      return IterationEnd::kRowBTooLarge;
+    }
+    step_check();  // the second row
+    checked_row(st, st.quot_b, st.quot_c);
+    step_check();
+    if (std::fabs(Working{read(st.quot_c, Working{st.degree} + 1)}) > th.row_limit) {
+      return IterationEnd::kRowCTooLarge;
+    }
+    return kRowsBuilt;
+  }
+
+  CheckedReader reader(const SolveState& st) const { return {st}; }
+
+  void clear_rows(SolveState& st) {
+    arith::clear_table(st.quot_b);
+    arith::clear_table(st.quot_c);
+  }
+};
+
+/* ===== Proved access: a whole degree from 2 to 80 ===== */
+
+// Every position the search uses is then one of 0 .. n+1 <= 81: b(n+1) .. c(n-2) and the row
+// entries 1 .. n+1 with their operands i-1, i-2 >= 1. No position can fault, so none is tested.
+
+bool degree_is_proved(double degree) {
+  return degree >= 2 && degree <= kMaxProvedDegree && degree == std::floor(degree);
+}
+
+struct ProvedReader {
+  const double* b_row;
+  const double* c_row;
+  int n;
+  double b(int offset) const { return b_row[n + offset]; }
+  double c(int offset) const { return c_row[n + offset]; }
+};
+
+class ProvedAccess {
+ public:
+  explicit ProvedAccess(const SolveState& st) : n_(static_cast<int>(st.degree)) {}
+
+  // Both rows in one pass, with the roundings and the stores of the two-pass order: c(i) needs
+  // only b(i) and earlier entries. The second row goes to a buffer and reaches quot_c once the
+  // b(n+1) guard has passed, so the tables after every iteration, and at every fault, are what
+  // the two passes leave. A c(i) whose store would overflow must not stop the run before that
+  // guard has had its chance to abandon the start: the pass then finishes in the two-pass order.
+  IterationEnd rows(SolveState& st, const Thresholds& th) {
+    const double* a = st.coef.entry.data();
+    double* b = st.quot_b.entry.data();
+    double* c = c_row_.data();
+    const Working r = st.r;
+    const Working s = st.s;
+    const int last = n_ + 1;
+    step_check();  // the first row, and the second beside it
+    b[1] = store_value(a[1]);
+    c[1] = b[1];
+    b[2] = store_value(b[1] * r + a[2]);
+    Working c_i = c[1] * r + b[2];
+    if (!fits_binary64(c_i)) [[unlikely]] return rows_in_two_passes(st, th, 2);
+    c[2] = static_cast<double>(c_i);
+    for (int i = 3; i <= last; ++i) {
+      // Invariant: b[1 .. i-1] and c[1 .. i-1] hold the rows for the present r, s.
+      step_check();  // the pass of the first row
+      b[i] = store_value((b[i - 1] * r + a[i]) + b[i - 2] * s);
+      step_check();  // the pass of the second row
+      c_i = (c[i - 1] * r + b[i]) + c[i - 2] * s;
+      if (!fits_binary64(c_i)) [[unlikely]] return rows_in_two_passes(st, th, i);
+      c[i] = static_cast<double>(c_i);
+    }
+    step_check();
+    if (std::fabs(Working{b[last]}) > th.row_limit) return IterationEnd::kRowBTooLarge;
+    step_check();  // the second row, built above
+    std::copy(c + 1, c + last + 1, st.quot_c.entry.data() + 1);
+    step_check();
+    if (std::fabs(Working{c[last]}) > th.row_limit) return IterationEnd::kRowCTooLarge;
+    return kRowsBuilt;
+  }
+
+  ProvedReader reader(const SolveState& st) const {
+    return {st.quot_b.entry.data(), st.quot_c.entry.data(), n_};
+  }
+
+  void clear_rows(SolveState& st) {
+    arith::clear_table(st.quot_b);
+    arith::clear_table(st.quot_c);
+  }
+
+ private:
+  // The rest of the rows in the two-pass order, after the fused pass found at position
+  // stopped_at a c entry too large to store; b[1 .. stopped_at] are stored.
+  IterationEnd rows_in_two_passes(SolveState& st, const Thresholds& th, int stopped_at) {
+    const double* a = st.coef.entry.data();
+    double* b = st.quot_b.entry.data();
+    double* c = st.quot_c.entry.data();
+    const Working r = st.r;
+    const Working s = st.s;
+    const int last = n_ + 1;
+    for (int i = stopped_at + 1; i <= last; ++i) {
+      step_check();
+      b[i] = store_value((b[i - 1] * r + a[i]) + b[i - 2] * s);
+    }
+    step_check();
+    if (std::fabs(Working{b[last]}) > th.row_limit) return IterationEnd::kRowBTooLarge;
+    step_check();  // the second row: its store at stopped_at stops the run
+    c[1] = b[1];
+    c[2] = store_value(c[1] * r + b[2]);
+    for (int i = 3; i <= last; ++i) {
+      step_check();
+      c[i] = store_value((c[i - 1] * r + b[i]) + c[i - 2] * s);
+    }
+    step_check();
+    if (std::fabs(Working{c[last]}) > th.row_limit) return IterationEnd::kRowCTooLarge;
+    return kRowsBuilt;
+  }
+
+  int n_;
+  std::array<double, arith::kTableSize> c_row_{};
+};
+
+/* ===== The iteration and the walk over the grid ===== */
+
+// D = c(n-1)^2 - c(n)*c(n-2), stored.
+template <class Reader>
+double determinant(const Reader& rows) {
+  const double c_n1 = rows.c(-1);
+  const double c_n = rows.c(0);
+  const double c_n2 = rows.c(-2);
+  return store_value(arith::power(c_n1, 2) - c_n * Working{c_n2});
+}
+
+// The corrections from the built rows, the budget and the convergence test, and the step.
+template <class Reader>
+IterationEnd correct(SolveState& st, Thresholds& th, const Reader& rows) {
+  step_check();  // Nr = (-b(n))*c(n-1) + b(n+1)*c(n-2)
+  double numerator;
+  {
+    const double b_n = rows.b(0);
+    const double c_n1 = rows.c(-1);
+    const double b_n1 = rows.b(1);
+    const double c_n2 = rows.c(-2);
+    numerator = store_value(-b_n * Working{c_n1} + b_n1 * Working{c_n2});
+  }
+  if (numerator > th.numerator_limit) return IterationEnd::kNumeratorRTooLarge;
+
+  step_check();
+  double det = determinant(rows);
+  if (det == 0) return IterationEnd::kDeterminantZero;
+  step_check();
+  st.delta_r = store_value(arith::divide(numerator, det));
+
+  step_check();  // Ns = c(n)*b(n) - b(n+1)*c(n-1)
+  {
+    const double c_n = rows.c(0);
+    const double b_n = rows.b(0);
+    const double b_n1 = rows.b(1);
+    const double c_n1 = rows.c(-1);
+    numerator = store_value(c_n * Working{b_n} - b_n1 * Working{c_n1});
+  }
+  if (numerator > th.numerator_limit) return IterationEnd::kNumeratorSTooLarge;
+
+  step_check();  // D formed and tested again
+  det = determinant(rows);
+  if (det == 0) return IterationEnd::kDeterminantZero;
+  st.delta_s = store_value(arith::divide(numerator, det));
+
+  step_check();
+  if (st.iter_count > kBudget) {
+    st.tol_exp = store_value(Working{st.tol_exp} + 1);
+    st.iter_count = 0;
+    th.tolerance_stale = true;
+    return IterationEnd::kBudgetSpent;
+  }
+
+  step_check();
+  if (th.tolerance_stale) {
+    th.tolerance = arith::power(10, st.tol_exp);
+    th.tolerance_stale = false;
+  }
+  if (std::fabs(Working{st.delta_r}) <= th.tolerance &&
+      std::fabs(Working{st.delta_s}) <= th.tolerance) {
+    return IterationEnd::kConverged;  // the corrections of this iteration are not applied
+  }
+
+  step_check();
+  st.r = store_value(Working{st.r} + st.delta_r);
+  st.s = store_value(Working{st.s} + st.delta_s);
+  return IterationEnd::kCorrected;
+}
+
+template <class Access>
+IterationEnd iterate(SolveState& st, Thresholds& th, Access& access) {
+  step_check();
+  st.iter_count = store_value(Working{st.iter_count} + 1);
+  const IterationEnd built = access.rows(st, th);
+  if (built != kRowsBuilt) return built;
+  const IterationEnd end = correct(st, th, access.reader(st));
+  if (end == IterationEnd::kCorrected) {
+    step_check();
+    access.clear_rows(st);
+  }
+  return end;
+}
+
+struct NoObserver {
+  bool after_iteration(const SolveState& /*st*/, IterationEnd /*end*/) { return true; }
+};
+
+template <class Access, class Observer>
+void search(SolveState& st, Access access, Observer& observer) {
+  Thresholds th;
+  runctl::enter_line(NumberedLine::kSetup);
+  step_check();
+  st.iter_count = 0;
+  st.tol_exp = kFirstTolExp;
+  step_check();
+  st.start_r = kBeforeGrid;
+  st.start_s = kBeforeGrid;
+  for (;;) {
+    runctl::enter_line(NumberedLine::kNextRow);
+    step_check();
+    st.start_r = store_value(Working{st.start_r} + 1);
+    runctl::enter_line(NumberedLine::kIterate);
+    for (;;) {
+      step_check();  // next start
+      st.start_s = store_value(Working{st.start_s} + 1);
+      if (st.start_s == kPastGrid) {
+        st.start_s = kBeforeGrid;
+        break;  // to the next row
+      }
+      step_check();
+      st.r = st.start_r;
+      st.s = st.start_s;
+      for (;;) {
+        const IterationEnd end = iterate(st, th, access);
+        if (!observer.after_iteration(st, end) || end == IterationEnd::kConverged) return;
+        if (end != IterationEnd::kCorrected) break;  // the start is abandoned
+        step_check();                                // back to the next iteration
+      }
+    }
+  }
+}
+
+template <class Observer>
+void choose_and_search(SolveState& st, TableAccess access, Observer& observer) {
+  if (access == TableAccess::kAuto && degree_is_proved(st.degree)) {
+    search(st, ProvedAccess(st), observer);
+  } else {
+    search(st, CheckedAccess{}, observer);
+  }
+}
+
+}  // namespace
+
+void factor_search(SolveState& state) {
+  NoObserver none;
+  choose_and_search(state, TableAccess::kAuto, none);
+}
+
+void factor_search_observed(SolveState& state, SearchObserver& observer, TableAccess access) {
+  choose_and_search(state, access, observer);
+}
+
+}  // namespace equalg::solver

@@ -1,0 +1,115 @@
+// solver_fixture.h: states made from coefficients, a recorder of the factor search, and the
+// root finding and verification run as the dialogue runs them, for the solver tables.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/console_output.h"
+#include "dialogue/solve_state.h"
+#include "solver/factor_roots.h"
+#include "solver/factor_search.h"
+#include "support/fault_capture.h"
+#include "support/string_sink.h"
+#include "verify/horner_check.h"
+
+namespace equalg::solver {
+
+// The state the dialogue leaves before the first factor: a(1) .. a(n+1), highest power first.
+inline dialogue::SolveState state_for(const std::vector<double>& coefficients,
+                                      std::optional<double> degree = std::nullopt) {
+  dialogue::SolveState st;
+  int i = 1;
+  for (const double a : coefficients) {
+    st.coef.entry.at(static_cast<std::size_t>(i)) = a;
+    st.coef_saved.entry.at(static_cast<std::size_t>(i)) = a;
+    ++i;
+  }
+  st.degree = degree.value_or(static_cast<double>(coefficients.size()) - 1);
+  st.degree_entered = st.degree;
+  st.last_root_number = st.degree;
+  st.pair_number = -1;
+  return st;
+}
+
+// The search state at the end of one iteration.
+struct Snapshot {
+  IterationEnd end;
+  double r, s, delta_r, delta_s, iter_count, tol_exp, start_r, start_s;
+};
+
+// Keeps a snapshot of every iteration; ends the search after `limit` iterations.
+class Recorder : public SearchObserver {
+ public:
+  explicit Recorder(std::size_t limit) : limit_(limit) {}
+  bool after_iteration(const dialogue::SolveState& st, IterationEnd end) override {
+    seen.push_back({end, st.r, st.s, st.delta_r, st.delta_s, st.iter_count, st.tol_exp,
+                    st.start_r, st.start_s});
+    return seen.size() < limit_;
+  }
+  std::vector<Snapshot> seen;
+
+ private:
+  std::size_t limit_;
+};
+
+// Bitwise equality, so that -0 and +0 differ.
+inline bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+inline std::string_view end_name(IterationEnd end) {
+  switch (end) {
+    case IterationEnd::kCorrected: return "corrected";
+    case IterationEnd::kConverged: return "converged";
+    case IterationEnd::kRowBTooLarge: return "|b(n+1)| too large";
+    case IterationEnd::kRowCTooLarge: return "|c(n+1)| too large";
+    case IterationEnd::kNumeratorRTooLarge: return "Nr too large";
+    case IterationEnd::kDeterminantZero: return "D = 0";
+    case IterationEnd::kNumeratorSTooLarge: return "Ns too large";
+    case IterationEnd::kBudgetSpent: return "budget spent";
+  }
+  return "?";
+}
+
+// What the root finding and the verification wrote, line by line (CR LF removed), or the fault
+// that stopped them.
+struct Written {
+  std::vector<std::string> lines;
+  std::optional<testing::FaultRaised> fault;
+};
+
+inline std::vector<std::string> split_lines(std::string_view bytes) {
+  std::vector<std::string> lines;
+  std::size_t from = 0;
+  for (std::size_t end; (end = bytes.find("\r\n", from)) != std::string_view::npos;
+       from = end + 2) {
+    lines.emplace_back(bytes.substr(from, end - from));
+  }
+  if (from < bytes.size()) lines.emplace_back(bytes.substr(from));  // an unended line
+  return lines;
+}
+
+// The factor search and the root report in turn while another factor is to be searched, then
+// the verification report, as the dialogue runs them.
+inline Written find_and_verify(dialogue::SolveState& st) {
+  testing::StringSink sink;
+  console::ConsoleOutput out(sink);
+  testing::FaultCapture capture;
+  Written written;
+  try {
+    do {
+      factor_search(st);
+    } while (factor_roots(st, out));
+    verify::horner_check(st, out);
+  } catch (const testing::FaultRaised& raised) {
+    written.fault = raised;
+  }
+  written.lines = split_lines(sink.bytes);
+  return written;
+}
+
+}  // namespace equalg::solver
