@@ -1,0 +1,131 @@
+// renderer.cpp: the difference between the screen model and the terminal, as terminal output.
+#include "platform/renderer.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/cp437.h"
+#include "platform/sequences.h"
+#include "platform/terminal.h"
+
+namespace equalg::platform {
+
+namespace {
+
+using console::CursorShape;
+using console::ScreenModel;
+
+// Unchanged cells between two changed ones that are sent again rather than skipped with a
+// cursor position: a CUP costs 6 to 8 bytes, a cell 1 to 3.
+constexpr int kMaxGap = 3;
+
+}  // namespace
+
+void TerminalRenderer::present(ScreenModel& screen) {
+  buffer_.clear();
+  render(screen, buffer_);
+  if (buffer_.empty()) return;
+  // Writing to the screen cannot fail for the program: a terminal that has gone is the
+  // business of SIGHUP, and a repaint follows SIGCONT.
+  static_cast<void>(write_all(fd_, buffer_));
+}
+
+void TerminalRenderer::render(ScreenModel& screen, std::string& out) {
+  int scrolls = screen.pending_scrolls;
+  const int bells = screen.pending_bells;
+  screen.pending_scrolls = 0;
+  screen.pending_bells = 0;
+  if (!valid_ || rows_ != screen.rows() || cols_ != screen.cols()) {
+    repaint(screen, out);
+    scrolls = 0;  // the whole screen goes out as it is now
+  }
+  if (scrolls > 0) scroll(screen, scrolls, out);
+  send_cells(screen, out);
+  for (int i = 0; i < bells; ++i) out += kBell;
+  send_cursor(screen, out);
+}
+
+std::uint8_t& TerminalRenderer::sent(int row, int col) {
+  return sent_[static_cast<std::size_t>((row - 1) * cols_ + (col - 1))];
+}
+
+// A blank terminal with the model's scrolling region; the cells follow as changes.
+void TerminalRenderer::repaint(const ScreenModel& screen, std::string& out) {
+  rows_ = screen.rows();
+  cols_ = screen.cols();
+  sent_.assign(static_cast<std::size_t>(rows_ * cols_), ' ');
+  out += kDefaultAttributes;  // so that the erased cells have the default colours
+  out += kEraseDisplay;
+  out += kCursorHome;
+  scrolling_region(out, 1, screen.scroll_bottom());
+  cursor_row_ = 1;  // DECSTBM homes the cursor
+  cursor_col_ = 1;
+  shape_ = Shape::kUnknown;
+  visibility_ = Visibility::kUnknown;
+  valid_ = true;
+}
+
+// The terminal scrolls its region as the model did: a line feed on the region's bottom row
+// per scroll, so a scroll costs one byte however full the screen is.
+void TerminalRenderer::scroll(const ScreenModel& screen, int count, std::string& out) {
+  const int bottom = screen.scroll_bottom();
+  count = std::min(count, bottom);  // more scrolls than rows blank the region all the same
+  move_to(bottom, 1, out);
+  for (int i = 0; i < count; ++i) out += kLineFeed;
+  auto region = sent_.begin();
+  const auto moved = static_cast<std::ptrdiff_t>(count * cols_);
+  std::copy(region + moved, region + bottom * cols_, region);
+  std::fill(region + (bottom - count) * cols_, region + bottom * cols_, std::uint8_t{' '});
+}
+
+void TerminalRenderer::send_cells(const ScreenModel& screen, std::string& out) {
+  for (int row = 1; row <= rows_; ++row) {
+    int col = 1;
+    while (col <= cols_) {
+      if (screen.cell(row, col).ch == sent(row, col)) {
+        ++col;
+        continue;
+      }
+      // A run from col to last: changed cells, and short gaps of unchanged ones between them.
+      int last = col;
+      for (int c = col + 1; c <= cols_ && c - last <= kMaxGap + 1; ++c) {
+        if (screen.cell(row, c).ch != sent(row, c)) last = c;
+      }
+      move_to(row, col, out);
+      for (int c = col; c <= last; ++c) {
+        const std::uint8_t ch = screen.cell(row, c).ch;
+        append_utf8(out, ch);
+        sent(row, c) = ch;
+      }
+      // After the last column the terminal waits to wrap: its cursor is not known then.
+      cursor_col_ = last < cols_ ? last + 1 : 0;
+      cursor_row_ = last < cols_ ? row : 0;
+      col = last + 1;
+    }
+  }
+}
+
+void TerminalRenderer::send_cursor(const ScreenModel& screen, std::string& out) {
+  const CursorShape model = screen.cursor_shape();
+  if (model == CursorShape::kHidden) {
+    if (visibility_ != Visibility::kHidden) out += kHideCursor;
+    visibility_ = Visibility::kHidden;
+  } else {
+    const Shape shape = model == CursorShape::kUnderline ? Shape::kUnderline : Shape::kBlock;
+    if (shape_ != shape) out += shape == Shape::kUnderline ? kUnderlineCursor : kBlockCursor;
+    shape_ = shape;
+    if (visibility_ != Visibility::kShown) out += kShowCursor;
+    visibility_ = Visibility::kShown;
+  }
+  move_to(screen.cursor_row(), std::min(screen.cursor_col(), cols_), out);
+}
+
+void TerminalRenderer::move_to(int row, int col, std::string& out) {
+  assert(row >= 1 && row <= rows_ && col >= 1 && col <= cols_);
+  if (row == cursor_row_ && col == cursor_col_) return;
+  cursor_position(out, row, col);
+  cursor_row_ = row;
+  cursor_col_ = col;
+}
+
+}  // namespace equalg::platform

@@ -1,0 +1,61 @@
+// renderer.h: brings a terminal up to date with the screen model, sending only what changed.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "console/console_output.h"
+#include "console/screen_model.h"
+
+namespace equalg::platform {
+
+// Draws the screen model on the terminal at fd with the sequences of sequences.h. The first
+// present (and the first after invalidate) clears the terminal and sets the scrolling region
+// to every row but the last; every later one sends, in one write:
+//   1. the model's pending scrolls, as the terminal's own scrolling of the region;
+//   2. the cells that differ from what the terminal shows, as runs of UTF-8 text;
+//   3. one BEL per pending bell;
+//   4. the cursor's shape and visibility when they changed, and last its position (a full
+//      row's column cols + 1 shows at the last column).
+// Attributes are not sent: the program writes only attribute 7, the terminal's default colours.
+// The insert-mode cursor, a block over the lower half of the cell, has no terminal form; a
+// steady block stands in for it, since it is the only shape that, like the half block,
+// fills part of the cell's height and is told apart from the underline at a glance.
+class TerminalRenderer : public console::ScreenPresenter {
+ public:
+  explicit TerminalRenderer(int fd) : fd_(fd) {}
+
+  void present(console::ScreenModel& screen) override;
+  // The next present repaints everything (after SIGWINCH or SIGCONT the terminal may show
+  // anything).
+  void invalidate() { valid_ = false; }
+
+  // The bytes present would write, appended to out; takes the model's pending scrolls and
+  // bells as present does.
+  void render(console::ScreenModel& screen, std::string& out);
+
+ private:
+  enum class Shape : std::uint8_t { kUnknown, kUnderline, kBlock };
+  enum class Visibility : std::uint8_t { kUnknown, kShown, kHidden };
+
+  void repaint(const console::ScreenModel& screen, std::string& out);
+  void scroll(const console::ScreenModel& screen, int count, std::string& out);
+  void send_cells(const console::ScreenModel& screen, std::string& out);
+  void send_cursor(const console::ScreenModel& screen, std::string& out);
+  void move_to(int row, int col, std::string& out);
+  std::uint8_t& sent(int row, int col);
+
+  int fd_;
+  bool valid_ = false;
+  int rows_ = 0;
+  int cols_ = 0;
+  std::vector<std::uint8_t> sent_;  // the byte the terminal shows in every cell
+  Shape shape_ = Shape::kUnknown;
+  Visibility visibility_ = Visibility::kUnknown;
+  int cursor_row_ = 0;  // where the terminal's cursor is; 0: not known
+  int cursor_col_ = 0;
+  std::string buffer_;
+};
+
+}  // namespace equalg::platform

@@ -1,0 +1,126 @@
+// terminal.cpp: termios raw mode, the terminal's size, and the loops around read and write.
+#include "platform/terminal.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/sequences.h"
+
+namespace equalg::platform {
+
+namespace {
+
+// The saved terminal state for the signal path: the only file-static of the terminal code.
+std::atomic<RawMode*> signal_raw_mode{nullptr};
+
+// The modes cfmakeraw sets, each with its reason.
+termios raw_modes_of(const termios& original) {
+  termios raw = original;
+  // Input: no break as a signal, no parity marks, all eight bits, CR and LF unchanged (the line
+  // editor tells Enter from Ctrl+J), Ctrl+S and Ctrl+Q reach the editor (no flow control).
+  raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
+                                        ICRNL | IXON);
+  // Output: bytes go out as written; the renderer places the cursor itself.
+  raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  // Byte at a time; the program echoes; Ctrl+C, Ctrl+Z and Ctrl+\ arrive as bytes; Ctrl+V
+  // and Ctrl+O are keys, not terminal commands.
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  // Eight data bits, no parity.
+  raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+  raw.c_cflag |= CS8;
+  // A read returns as soon as one byte is there (the keyboard monitor polls first).
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  return raw;
+}
+
+}  // namespace
+
+TerminalSize terminal_size(int fd) {
+  winsize size{};
+  if (ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) {
+    return kStandardScreen;
+  }
+  return {size.ws_row, size.ws_col};
+}
+
+bool is_terminal(int fd) { return isatty(fd) == 1; }
+
+int open_terminal() { return open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC); }
+
+int write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return 0;
+}
+
+int read_some(int fd, std::uint8_t* buffer, std::size_t size, int timeout_ms) {
+  pollfd p{fd, POLLIN, 0};
+  const int ready = poll(&p, 1, timeout_ms);
+  if (ready == 0) return 0;
+  if (ready < 0) return errno == EINTR ? 0 : -1;
+  const ssize_t n = read(fd, buffer, size);
+  if (n > 0) return static_cast<int>(n);
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return 0;
+  return -1;  // end of input (0), or the terminal has gone (EIO after a hangup)
+}
+
+void discard_input(int fd) { tcflush(fd, TCIFLUSH); }
+
+RawMode::RawMode(int fd, int screen_fd) : fd_(fd), screen_fd_(screen_fd) {
+  // DECSTBM puts the cursor at the top left: DECSC and DECRC keep it where the program left
+  // it, so the shell's prompt follows the last output.
+  restore_bytes_.append(kSaveCursor);
+  restore_bytes_.append(kWholeScreenScrolls);
+  restore_bytes_.append(kRestoreCursor);
+  restore_bytes_.append(kDefaultCursorShape);
+  restore_bytes_.append(kShowCursor);
+  saved_ = tcgetattr(fd_, &original_) == 0;
+  if (saved_) {
+    raw_modes_ = raw_modes_of(original_);
+    tcsetattr(fd_, TCSANOW, &raw_modes_);
+  }
+  signal_raw_mode.store(this);
+}
+
+void RawMode::put_back() noexcept {
+  if (!engaged_.exchange(false)) return;
+  // Nothing can be done about a failure here: the terminal has gone (SIGHUP) or the process
+  // is on its way out.
+  if (screen_fd_ >= 0) static_cast<void>(write_all(screen_fd_, restore_bytes_));
+  if (saved_) tcsetattr(fd_, TCSANOW, &original_);
+}
+
+void RawMode::restore() noexcept {
+  wanted_.store(false);
+  RawMode* self = this;
+  signal_raw_mode.compare_exchange_strong(self, nullptr);
+  put_back();
+}
+
+void RawMode::suspend() noexcept { put_back(); }
+
+void RawMode::reapply() noexcept {
+  if (!wanted_.load() || engaged_.exchange(true)) return;
+  if (saved_) tcsetattr(fd_, TCSANOW, &raw_modes_);
+}
+
+void suspend_terminal_for_signal() noexcept {
+  if (RawMode* mode = signal_raw_mode.load()) mode->suspend();
+}
+
+void reapply_terminal_for_signal() noexcept {
+  if (RawMode* mode = signal_raw_mode.load()) mode->reapply();
+}
+
+}  // namespace equalg::platform

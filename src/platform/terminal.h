@@ -1,0 +1,82 @@
+// terminal.h: the terminal device: raw mode and its restoring, the size, reads and writes.
+#pragma once
+
+#include <termios.h>
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace equalg::platform {
+
+struct TerminalSize {
+  int rows;
+  int cols;
+};
+inline constexpr TerminalSize kStandardScreen{25, 80};
+
+// The size the terminal at fd reports (TIOCGWINSZ); the standard 25 x 80 when it reports none.
+TerminalSize terminal_size(int fd);
+
+bool is_terminal(int fd);
+
+// The process's controlling terminal, read-write (for the screen when standard input is the
+// keyboard but standard output is redirected). -1 when there is none.
+int open_terminal();
+
+// Writes every byte, going on after short writes and EINTR. 0 when all were written, else the
+// errno of the write that failed. Async-signal-safe.
+[[nodiscard]] int write_all(int fd, std::string_view bytes);
+
+// Waits up to timeout_ms for bytes, then reads what is there (at most size bytes). Returns the
+// number read; 0 when none came in time or the wait was interrupted by a signal; -1 at the
+// end of input or when the device has gone.
+int read_some(int fd, std::uint8_t* buffer, std::size_t size, int timeout_ms);
+
+// Throws away the bytes typed but not yet read (keys typed ahead).
+void discard_input(int fd);
+
+// Raw mode on the terminal at fd while the object lives, and the screen modes put back at
+// every way out. The original termios is saved once, at construction. screen_fd is where the
+// program draws (-1: nowhere): the restore also sends it the prepared bytes that reset the
+// scrolling region (cursor kept in place), the cursor shape and the cursor's visibility.
+// The latest RawMode is the one the signal handlers restore.
+class RawMode {
+ public:
+  RawMode(int fd, int screen_fd);
+  ~RawMode() { restore(); }
+  RawMode(const RawMode&) = delete;
+  RawMode& operator=(const RawMode&) = delete;
+
+  // The original modes and the screen back, for good. Safe twice, and async-signal-safe:
+  // tcsetattr and one write of prepared bytes.
+  void restore() noexcept;
+  // The same while the process is stopped (SIGTSTP): reapply() may switch raw mode on again.
+  void suspend() noexcept;
+  // Raw mode again after a stop (SIGCONT), unless restore() was called. Async-signal-safe.
+  void reapply() noexcept;
+
+  bool raw() const { return saved_ && engaged_.load(); }
+  // The bytes that restore() sends to the screen.
+  std::string_view restore_bytes() const { return restore_bytes_; }
+
+ private:
+  void put_back() noexcept;
+
+  int fd_;
+  int screen_fd_;
+  bool saved_ = false;  // the original termios could be read: fd is a terminal
+  termios original_{};
+  termios raw_modes_{};
+  std::string restore_bytes_;
+  std::atomic<bool> wanted_{true};   // raw mode asked for: until restore()
+  std::atomic<bool> engaged_{true};  // the modes are the program's now: not yet put back
+};
+
+// For the signal handlers: the latest RawMode's suspend() and reapply(), or nothing.
+void suspend_terminal_for_signal() noexcept;
+void reapply_terminal_for_signal() noexcept;
+
+}  // namespace equalg::platform

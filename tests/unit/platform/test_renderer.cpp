@@ -1,0 +1,489 @@
+// test_renderer.cpp: the renderer's bytes, played on a tiny terminal, must show the model.
+#include "platform/renderer.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/cp437.h"
+
+namespace equalg::platform {
+namespace {
+
+using console::CursorShape;
+using console::ScreenModel;
+
+// A terminal that knows only what the renderer sends: UTF-8 text with auto-wrap, LF, BEL,
+// CUP, ED 2, SGR 0, DECSTBM, DECSC/DECRC, DECSCUSR and DECTCEM. Anything else fails the test.
+class TestTerminal {
+ public:
+  TestTerminal(int rows, int cols, char32_t fill = U' ')
+      : rows_(rows), cols_(cols), bottom_(rows), cells_(static_cast<std::size_t>(rows * cols), fill) {}
+
+  void feed(std::string_view bytes) {
+    for (char ch : bytes) byte(static_cast<std::uint8_t>(ch));
+  }
+
+  char32_t at(int row, int col) const { return cells_[index(row, col)]; }
+  int row() const { return row_; }
+  int col() const { return col_; }
+  bool visible() const { return visible_; }
+  int shape() const { return shape_; }
+  int bells() const { return bells_; }
+  int top() const { return top_; }
+  int bottom() const { return bottom_; }
+
+ private:
+  enum class State { kGround, kEscape, kCsi };
+
+  std::size_t index(int row, int col) const {
+    return static_cast<std::size_t>((row - 1) * cols_ + (col - 1));
+  }
+
+  void byte(std::uint8_t b) {
+    switch (state_) {
+      case State::kGround: ground(b); return;
+      case State::kEscape: escape(b); return;
+      case State::kCsi:
+        if (b >= 0x40 && b <= 0x7E) {
+          state_ = State::kGround;
+          csi(params_, static_cast<char>(b));
+        } else {
+          params_ += static_cast<char>(b);
+        }
+        return;
+    }
+  }
+
+  void ground(std::uint8_t b) {
+    if (utf8_left_ > 0) {
+      cp_ = (cp_ << 6) | (b & 0x3F);
+      if (--utf8_left_ == 0) print(cp_);
+    } else if (b >= 0xF0) {
+      cp_ = b & 0x07;
+      utf8_left_ = 3;
+    } else if (b >= 0xE0) {
+      cp_ = b & 0x0F;
+      utf8_left_ = 2;
+    } else if (b >= 0xC0) {
+      cp_ = b & 0x1F;
+      utf8_left_ = 1;
+    } else if (b == 0x1B) {
+      state_ = State::kEscape;
+    } else if (b == '\n') {
+      wrap_pending_ = false;
+      line_feed();
+    } else if (b == '\a') {
+      ++bells_;
+    } else if (b >= 0x20 && b < 0x7F) {
+      print(b);
+    } else {
+      ADD_FAILURE() << "unexpected byte " << int{b};
+    }
+  }
+
+  void escape(std::uint8_t b) {
+    state_ = State::kGround;
+    if (b == '[') {
+      state_ = State::kCsi;
+      params_.clear();
+    } else if (b == '7') {
+      saved_row_ = row_;
+      saved_col_ = col_;
+    } else if (b == '8') {
+      move(saved_row_, saved_col_);
+    } else {
+      ADD_FAILURE() << "unexpected ESC " << char(b);
+    }
+  }
+
+  // The numbers of "a;b", 0 for an empty one.
+  static std::vector<int> numbers(std::string_view p) {
+    std::vector<int> out{0};
+    for (char c : p) {
+      if (c == ';') {
+        out.push_back(0);
+      } else {
+        out.back() = out.back() * 10 + (c - '0');
+      }
+    }
+    return out;
+  }
+
+  void csi(const std::string& p, char final) {
+    if (final == 'H' && p.find_first_not_of("0123456789;") == std::string::npos) {
+      const auto n = numbers(p);
+      move(std::max(n[0], 1), n.size() > 1 ? std::max(n[1], 1) : 1);
+    } else if (final == 'J' && p == "2") {
+      std::fill(cells_.begin(), cells_.end(), U' ');
+    } else if (final == 'm' && (p.empty() || p == "0")) {
+      // the colours: nothing to keep
+    } else if (final == 'r' && p.empty()) {
+      top_ = 1;
+      bottom_ = rows_;
+      move(1, 1);
+    } else if (final == 'r' && p.find(';') != std::string::npos) {
+      const auto n = numbers(p);
+      top_ = n[0];
+      bottom_ = n[1];
+      move(1, 1);
+    } else if ((final == 'h' || final == 'l') && p == "?25") {
+      visible_ = final == 'h';
+    } else if (final == 'q' && p.size() == 2 && p[1] == ' ') {
+      shape_ = p[0] - '0';
+    } else {
+      ADD_FAILURE() << "unexpected CSI " << p << final;
+    }
+  }
+
+  void move(int row, int col) {
+    row_ = std::min(row, rows_);
+    col_ = std::min(col, cols_);
+    wrap_pending_ = false;
+  }
+
+  // xterm's auto-wrap: a character in the last column leaves the cursor there, and the next
+  // character goes to the start of the next row first.
+  void print(char32_t cp) {
+    if (wrap_pending_) {
+      wrap_pending_ = false;
+      col_ = 1;
+      line_feed();
+    }
+    cells_[index(row_, col_)] = cp;
+    if (col_ == cols_) {
+      wrap_pending_ = true;
+    } else {
+      ++col_;
+    }
+  }
+
+  void line_feed() {
+    if (row_ == bottom_) {
+      auto first = cells_.begin() + static_cast<std::ptrdiff_t>(index(top_, 1));
+      auto end = cells_.begin() + static_cast<std::ptrdiff_t>(index(bottom_, 1)) + cols_;
+      std::copy(first + cols_, end, first);
+      std::fill(end - cols_, end, U' ');
+    } else if (row_ < rows_) {
+      ++row_;
+    }
+  }
+
+  int rows_;
+  int cols_;
+  int top_ = 1;
+  int bottom_;
+  std::vector<char32_t> cells_;
+  int row_ = 1;
+  int col_ = 1;
+  bool wrap_pending_ = false;
+  int saved_row_ = 1;
+  int saved_col_ = 1;
+  bool visible_ = true;
+  int shape_ = 0;
+  int bells_ = 0;
+  State state_ = State::kGround;
+  std::string params_;
+  char32_t cp_ = 0;
+  int utf8_left_ = 0;
+};
+
+void expect_shows(const TestTerminal& term, const ScreenModel& model) {
+  int wrong = 0;
+  for (int row = 1; row <= model.rows(); ++row) {
+    for (int col = 1; col <= model.cols(); ++col) {
+      const char32_t want = cp437_to_unicode(model.cell(row, col).ch);
+      if (term.at(row, col) != want && ++wrong <= 5) {
+        ADD_FAILURE() << "cell " << row << "," << col << ": shows U+" << std::hex
+                      << static_cast<unsigned>(term.at(row, col)) << ", model U+"
+                      << static_cast<unsigned>(want);
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(term.row(), model.cursor_row());
+  EXPECT_EQ(term.col(), std::min(model.cursor_col(), model.cols()));
+  EXPECT_EQ(term.visible(), model.cursor_shape() != CursorShape::kHidden);
+  if (model.cursor_shape() == CursorShape::kUnderline) {
+    EXPECT_EQ(term.shape(), 4);
+  } else if (model.cursor_shape() == CursorShape::kHalfBlock) {
+    EXPECT_EQ(term.shape(), 2);
+  }
+}
+
+void put_text(ScreenModel& model, std::string_view text) {
+  for (char ch : text) model.put_char(static_cast<std::uint8_t>(ch));
+}
+
+// Every row of the scrolling region full, each different.
+void fill_region(ScreenModel& model, char first) {
+  for (int row = 1; row <= model.scroll_bottom(); ++row) {
+    for (int col = 1; col <= model.cols(); ++col) {
+      model.put(row, col, static_cast<std::uint8_t>(first + (row + col) % 40));
+    }
+  }
+  model.move_cursor(model.scroll_bottom(), 1);
+}
+
+std::string render(TerminalRenderer& renderer, ScreenModel& model) {
+  std::string out;
+  renderer.render(model, out);
+  return out;
+}
+
+TEST(TerminalRenderer, FirstPresentClearsAndSetsTheRegion) {
+  ScreenModel model;
+  put_text(model, "INTRODURRE il GRADO dell'EQUAZIONE:");
+  model.put(25, 1, '1');  // the label row, outside the region
+  TestTerminal term(25, 80, U'#');  // whatever the terminal showed before
+  TerminalRenderer renderer(-1);
+  term.feed(render(renderer, model));
+  expect_shows(term, model);
+  EXPECT_EQ(term.top(), 1);
+  EXPECT_EQ(term.bottom(), 24);
+}
+
+TEST(TerminalRenderer, PicturesAndCodePage437) {
+  ScreenModel model;
+  const std::uint8_t bytes[] = {0x00, 0x01, 0x1B, 0x7F, 0x8A, 0x97, 0xDB, 0xFF};
+  for (std::uint8_t b : bytes) model.put_char(b);
+  TestTerminal term(25, 80);
+  TerminalRenderer renderer(-1);
+  term.feed(render(renderer, model));
+  expect_shows(term, model);
+  EXPECT_EQ(term.at(1, 2), U'\u263A');
+  EXPECT_EQ(term.at(1, 5), U'\u00E8');
+}
+
+TEST(TerminalRenderer, NothingChangedSendsNothing) {
+  ScreenModel model;
+  put_text(model, "abc");
+  TerminalRenderer renderer(-1);
+  render(renderer, model);
+  EXPECT_EQ(render(renderer, model), "");
+}
+
+TEST(TerminalRenderer, OneChangedCellCostsAFewBytes) {
+  ScreenModel model;
+  fill_region(model, 'A');
+  TestTerminal term(25, 80);
+  TerminalRenderer renderer(-1);
+  term.feed(render(renderer, model));
+  model.put(12, 40, 0x97);  // ù: three bytes of UTF-8
+  const std::string bytes = render(renderer, model);
+  term.feed(bytes);
+  expect_shows(term, model);
+  EXPECT_LE(bytes.size(), 24u) << "cursor there, the character, cursor back";
+}
+
+// A scroll is the terminal's own: its cost does not depend on what the screen holds.
+TEST(TerminalRenderer, AScrollCostsTheSameOnAnyScreen) {
+  std::vector<std::size_t> costs;
+  for (char first : {'A', 'a', '0'}) {
+    ScreenModel model;
+    fill_region(model, first);
+    TestTerminal term(25, 80);
+    TerminalRenderer renderer(-1);
+    term.feed(render(renderer, model));
+    model.line_end();  // on row 24: the region scrolls
+    const std::string bytes = render(renderer, model);
+    term.feed(bytes);
+    expect_shows(term, model);
+    costs.push_back(bytes.size());
+  }
+  EXPECT_EQ(costs[0], costs[1]);
+  EXPECT_EQ(costs[0], costs[2]);
+  EXPECT_LE(costs[0], 16u);
+}
+
+TEST(TerminalRenderer, SeveralScrollsInOnePresent) {
+  for (int scrolls : {2, 23, 24, 30}) {
+    SCOPED_TRACE(scrolls);
+    ScreenModel model;
+    fill_region(model, 'A');
+    model.put(25, 3, '7');  // row 25 never scrolls
+    TestTerminal term(25, 80);
+    TerminalRenderer renderer(-1);
+    term.feed(render(renderer, model));
+    for (int i = 0; i < scrolls; ++i) {
+      put_text(model, "x");
+      model.line_end();
+    }
+    term.feed(render(renderer, model));
+    expect_shows(term, model);
+    EXPECT_EQ(model.pending_scrolls, 0) << "the renderer takes them";
+  }
+}
+
+// The renderer's copy scrolls with the terminal: a row written again like the one that
+// scrolled away from it (a repeated "Redo from start") must still be sent.
+TEST(TerminalRenderer, ARowLikeTheOneThatScrolledAway) {
+  ScreenModel model;
+  model.move_cursor(24, 1);
+  put_text(model, "Redo from start");
+  TestTerminal term(25, 80);
+  TerminalRenderer renderer(-1);
+  term.feed(render(renderer, model));
+  model.line_end();
+  put_text(model, "Redo from start");
+  term.feed(render(renderer, model));
+  expect_shows(term, model);
+}
+
+// After the last column the terminal's cursor waits to wrap; writing that cell again needs
+// the cursor placed first, or the character lands on the next row.
+TEST(TerminalRenderer, TheLastColumnWrittenAgain) {
+  ScreenModel model;
+  model.move_cursor(3, 1);
+  put_text(model, std::string(80, '='));
+  TestTerminal term(25, 80);
+  TerminalRenderer renderer(-1);
+  term.feed(render(renderer, model));
+  model.move_cursor(3, 80);
+  put_text(model, "!");
+  term.feed(render(renderer, model));
+  expect_shows(term, model);
+}
+
+TEST(TerminalRenderer, FullRowShowsTheCursorInTheLastColumn) {
+  ScreenModel model;
+  put_text(model, std::string(80, '-'));
+  ASSERT_EQ(model.cursor_col(), 81);
+  TestTerminal term(25, 80);
+  TerminalRenderer renderer(-1);
+  term.feed(render(renderer, model));
+  expect_shows(term, model);
+  put_text(model, "z");  // the next character goes to the next row, as in the model
+  term.feed(render(renderer, model));
+  expect_shows(term, model);
+}
+
+TEST(TerminalRenderer, BellsAfterTheCells) {
+  ScreenModel model;
+  TerminalRenderer renderer(-1);
+  render(renderer, model);
+  model.bell();
+  model.bell();
+  put_text(model, "a");
+  const std::string bytes = render(renderer, model);
+  EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\a'), 2);
+  EXPECT_LT(bytes.find('a'), bytes.find('\a'));
+  EXPECT_EQ(model.pending_bells, 0);
+  EXPECT_EQ(render(renderer, model), "") << "each bell sounds once";
+}
+
+TEST(TerminalRenderer, CursorShapes) {
+  struct ShapeCase {
+    CursorShape shape;
+    bool visible;
+    int decscusr;
+  };
+  constexpr ShapeCase kShapes[] = {
+      {CursorShape::kUnderline, true, 4},
+      {CursorShape::kHalfBlock, true, 2},  // steady block: the stand-in for the half block
+      {CursorShape::kHidden, false, 2},    // hiding keeps the shape
+      {CursorShape::kUnderline, true, 4},
+      {CursorShape::kHidden, false, 4},
+      {CursorShape::kHalfBlock, true, 2},
+  };
+  ScreenModel model;
+  TestTerminal term(25, 80);
+  TerminalRenderer renderer(-1);
+  for (const auto& c : kShapes) {
+    model.set_cursor_shape(c.shape);
+    term.feed(render(renderer, model));
+    EXPECT_EQ(term.visible(), c.visible);
+    EXPECT_EQ(term.shape(), c.decscusr);
+    EXPECT_EQ(render(renderer, model), "") << "an unchanged cursor sends nothing";
+  }
+}
+
+TEST(TerminalRenderer, InvalidateRepaintsEverything) {
+  ScreenModel model;
+  fill_region(model, 'A');
+  model.set_cursor_shape(CursorShape::kHalfBlock);
+  TerminalRenderer renderer(-1);
+  render(renderer, model);
+  renderer.invalidate();
+  TestTerminal garbled(25, 80, U'?');  // the terminal after a stop or a resize
+  garbled.feed(render(renderer, model));
+  expect_shows(garbled, model);
+  EXPECT_EQ(garbled.bottom(), 24);
+}
+
+TEST(TerminalRenderer, PresentWritesTheBytesOnce) {
+  int pipe_fds[2];
+  ASSERT_EQ(pipe(pipe_fds), 0);
+  ScreenModel model;
+  put_text(model, "tempo impiegato:");
+  ScreenModel copy = model;
+  TerminalRenderer renderer(pipe_fds[1]);
+  renderer.present(model);
+  TerminalRenderer twin(-1);
+  const std::string want = render(twin, copy);
+  std::string got(want.size() + 16, '\0');
+  const ssize_t n = read(pipe_fds[0], got.data(), got.size());
+  got.resize(static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+  EXPECT_EQ(got, want);
+  close(pipe_fds[0]);
+  close(pipe_fds[1]);
+}
+
+// Random edits, scrolls, bells and cursor changes, presented now and then: after every
+// present the terminal shows the model. The seed is fixed, so a failure repeats.
+TEST(TerminalRenderer, RandomEditsAlwaysShowTheModel) {
+  std::mt19937 random(20240501);
+  auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+  ScreenModel model;
+  TestTerminal term(25, 80, U'#');
+  TerminalRenderer renderer(-1);
+  int bells = 0;
+  for (int step = 0; step < 4000; ++step) {
+    switch (pick(0, 9)) {
+      case 0: case 1: case 2:
+        model.put_char(static_cast<std::uint8_t>(pick(0, 255)));
+        break;
+      case 3:  // a short line of the same few characters, as the program's texts repeat
+        for (int i = pick(1, 90); i > 0; --i) model.put_char(static_cast<std::uint8_t>('a' + i % 3));
+        break;
+      case 4:
+        model.line_end();
+        break;
+      case 5:
+        model.move_cursor(pick(1, 25), pick(1, 81));
+        break;
+      case 6:
+        model.set_cursor_shape(static_cast<CursorShape>(pick(0, 2)));
+        break;
+      case 7:
+        model.put(pick(1, 25), pick(1, 80), static_cast<std::uint8_t>(pick(32, 126)));
+        break;
+      case 8:
+        model.bell();
+        ++bells;
+        break;
+      case 9:
+        if (pick(0, 20) == 0) model.clear();
+        if (pick(0, 20) == 0) model.blank_row(25);
+        break;
+    }
+    if (pick(0, 5) == 0) {
+      term.feed(render(renderer, model));
+      expect_shows(term, model);
+      if (::testing::Test::HasFailure()) {
+        FAIL() << "after step " << step;
+      }
+    }
+  }
+  term.feed(render(renderer, model));
+  expect_shows(term, model);
+  EXPECT_EQ(term.bells(), bells);
+}
+
+}  // namespace
+}  // namespace equalg::platform
