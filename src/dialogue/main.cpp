@@ -1,7 +1,110 @@
-// main.cpp: the equalg program.
-#include <cstdio>
+// main.cpp: the equalg program: decides once which streams are the console, wires the screen,
+// the keyboard, the printer and the run control, and runs the dialogue.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+
+#include "console/console_input.h"
+#include "console/console_output.h"
+#include "console/redirected_keys.h"
+#include "console/screen_model.h"
+#include "dialogue/dialogue_driver.h"
+#include "platform/clock.h"
+#include "platform/printer.h"
+#include "platform/renderer.h"
+#include "platform/signals.h"
+#include "platform/streams.h"
+#include "platform/terminal.h"
+#include "runctl/keyboard_buffer.h"
+#include "runctl/keyboard_monitor.h"
+#include "runctl/run_control.h"
+#include "runctl/step_check.h"
+
+namespace {
+
+using namespace equalg;
+
+// The terminal as the screen: its size at start, fixed for the run. After SIGWINCH or SIGCONT
+// the terminal may show anything, so the next present repaints it whole.
+struct Screen : console::ScreenPresenter {
+  explicit Screen(int fd)
+      : model(platform::terminal_size(fd).rows, platform::terminal_size(fd).cols), renderer(fd) {}
+  void present(console::ScreenModel& screen) override {
+    if (platform::take_repaint_request()) renderer.invalidate();
+    renderer.present(screen);
+  }
+  console::ScreenModel model;
+  platform::TerminalRenderer renderer;
+};
+
+}  // namespace
 
 int main() {
-  std::fputs("equalg: the dialogue is not built yet\n", stderr);
-  return 0;
+  const bool stdin_is_console = platform::is_terminal(STDIN_FILENO);
+  const bool stdout_is_console = platform::is_terminal(STDOUT_FILENO);
+
+  platform::install_signal_handlers(&runctl::ctrl_break_pressed);
+
+  // Where the dialogue's output goes, and which screen shows a line while it is typed: the
+  // terminal when only standard output is redirected, nothing when neither stream is the
+  // console (the terminal is then not touched at all).
+  std::unique_ptr<Screen> screen;
+  std::unique_ptr<Screen> echo_screen;
+  int screen_fd = -1;
+  platform::FdSink stdout_sink(STDOUT_FILENO);
+  std::optional<console::ConsoleOutput> out;
+  if (stdout_is_console) {
+    screen_fd = STDOUT_FILENO;
+    screen = std::make_unique<Screen>(screen_fd);
+    out.emplace(screen->model, screen.get());
+  } else {
+    out.emplace(stdout_sink);
+    if (stdin_is_console) {
+      screen_fd = STDIN_FILENO;
+      echo_screen = std::make_unique<Screen>(screen_fd);
+    }
+  }
+  platform::PrinterDevice printer(platform::printer_path());
+  out->set_printer(&printer);
+
+  // Raw mode only while the keyboard is the input; the restore also puts the screen's modes
+  // (scrolling region, cursor) back.
+  std::optional<platform::RawMode> raw_mode;
+  if (screen_fd >= 0) raw_mode.emplace(stdin_is_console ? STDIN_FILENO : -1, screen_fd);
+
+  // Keys: the monitor reads the keyboard; a redirected input is read a byte at a time.
+  runctl::KeyboardBuffer keyboard([] { platform::discard_input(STDIN_FILENO); });
+  std::optional<runctl::KeyboardMonitor> monitor;
+  platform::ByteReader stdin_bytes(STDIN_FILENO);
+  console::RedirectedKeys redirected([&stdin_bytes] {
+    return stdin_bytes.next([] { runctl::step_check(); });
+  });
+  console::KeySource& keys = stdin_is_console ? static_cast<console::KeySource&>(keyboard)
+                                              : static_cast<console::KeySource&>(redirected);
+
+  Screen* shown = screen ? screen.get() : echo_screen.get();
+  console::ConsoleInput in(*out, keys, shown ? &shown->model : nullptr, shown);
+
+  runctl::RunControl run;
+  run.stdin_is_console = stdin_is_console;
+  run.stdout_is_console = stdout_is_console;
+  run.out = &*out;
+  run.key_wait = stdin_is_console ? &keyboard : nullptr;
+  run.wake_while_paused = [&keyboard] { keyboard.wait_a_little(); };
+  run.restore_system = [&raw_mode] {
+    if (raw_mode) raw_mode->restore();
+  };
+  run.exit_process = [](int status) { std::_Exit(status); };
+  runctl::install(run);
+
+  if (stdin_is_console) {
+    monitor.emplace(STDIN_FILENO, keyboard);
+    monitor->start();
+  }
+
+  dialogue::SolveState state;
+  dialogue::DialogueDriver driver{state, *out, in, run, [] { return platform::clock_reading(); }};
+  dialogue::run_dialogue(driver);
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/key_decoder.h"
+#include "platform/signals.h"
 #include "platform/terminal.h"
 #include "runctl/step_check.h"
 
@@ -73,6 +74,7 @@ KeyboardMonitor::~KeyboardMonitor() {
 void KeyboardMonitor::start() { thread_ = std::thread([this] { read_loop(); }); }
 
 void KeyboardMonitor::read_loop() {
+  platform::keep_signals_off_this_thread();  // SIGINT must interrupt the main thread's waits
   platform::KeyDecoder decoder;
   std::array<std::uint8_t, 256> bytes{};
   std::vector<Key> keys;
