@@ -110,13 +110,31 @@ TEST_F(RunFixture, EchoRequestsToggleThePrinterEchoEachTime) {
   EXPECT_EQ(pending_requests.load(), 0u);
 }
 
-TEST_F(RunFixture, EchoIsTakenBeforeABreak) {
-  post_request(kBreakRequest);
+TEST_F(RunFixture, EchoIsTakenBeforeAPause) {
+  bool echo_during_pause = false;
+  run.wake_while_paused = [&] {
+    echo_during_pause = out.printer_echo();
+    post_request(kPauseRequest);  // resume
+  };
+  post_request(kPauseRequest);
   post_request(kEchoRequest);
-  EXPECT_THROW(take_requests(run), ProcessExit);
-  EXPECT_TRUE(out.printer_echo());
-  EXPECT_EQ(stream.bytes, "*Break*");
+  take_requests(run);
+  EXPECT_TRUE(echo_during_pause);
+  EXPECT_FALSE(paused.load());
+}
+
+TEST_F(RunFixture, BreakWritesTheTextAtTheCursorAndEndsWithStatusZero) {
+  out.write_text("INTRODURRE il GRADO dell'EQUAZIONE:");
+  post_request(kBreakRequest);
+  try {
+    take_requests(run);
+    FAIL() << "the break returned";
+  } catch (const ProcessExit& exit) {
+    EXPECT_EQ(exit.status, 0);
+  }
+  EXPECT_EQ(stream.bytes, "INTRODURRE il GRADO dell'EQUAZIONE:*Break*");
   EXPECT_EQ(run.stop_code, kBreakStopCode);
+  EXPECT_TRUE(restored);
 }
 
 TEST_F(RunFixture, BreakWhilePausedResumesInsteadOfStopping) {
