@@ -15,6 +15,7 @@ set(CPACK_PACKAGE_VENDOR "equalg")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "solve algebraic equations of degree 2 to 80 by Bairstow's method")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)  # as Debian ships programs; the fault address is a code offset, kept
 
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${EQUALG_PACKAGE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION math)
