@@ -33,7 +33,9 @@ constexpr IterationEnd kRowsBuilt = IterationEnd::kCorrected;
 
 // The same test store_value makes, without its fault: the fused rows learn from it that a store
 // of the second row would stop the run, and hand that store to the two-pass order.
-bool fits_binary64(Working x) { return std::fabs(x) < arith::kStoreLimit; }
+bool fits_binary64(Working x) {
+  return std::fabs(x) < arith::kStoreLimit;
+}
 
 // The powers of ten of the tests, unrounded, as power forms them. power is a pure function of
 // its operands, so 10^100 and 10^20, formed once per search, are the bits every test would see
@@ -152,7 +154,8 @@ class ProvedAccess {
     c[1] = b[1];
     b[2] = store_value(b[1] * r + a[2]);
     Working c_i = c[1] * r + b[2];
-    if (!fits_binary64(c_i)) [[unlikely]] return rows_in_two_passes(st, th, 2);
+    if (!fits_binary64(c_i)) [[unlikely]]
+      return rows_in_two_passes(st, th, 2);
     c[2] = static_cast<double>(c_i);
     for (int i = 3; i <= last; ++i) {
       // Invariant: b[1 .. i-1] and c[1 .. i-1] hold the rows for the present r, s.
@@ -160,7 +163,8 @@ class ProvedAccess {
       b[i] = store_value((b[i - 1] * r + a[i]) + b[i - 2] * s);
       step_check();  // the pass of the second row
       c_i = (c[i - 1] * r + b[i]) + c[i - 2] * s;
-      if (!fits_binary64(c_i)) [[unlikely]] return rows_in_two_passes(st, th, i);
+      if (!fits_binary64(c_i)) [[unlikely]]
+        return rows_in_two_passes(st, th, i);
       c[i] = static_cast<double>(c_i);
     }
     step_check();

@@ -116,16 +116,21 @@ struct FirstEndCase {
 const FirstEndCase kFirstEnds[] = {
     {monomial(80), IterationEnd::kRowBTooLarge,
      "x^80: b(i) grows like 99^i, b(81) far above 10^100"},
-    {{1e304, 0, 0}, IterationEnd::kRowBTooLarge,
+    {{1e304, 0, 0},
+     IterationEnd::kRowBTooLarge,
      "b(3) = 9.9e307 fails the guard; c(3) = 2.98e308 would not store, and must not stop the run"},
-    {{0x1p320, 0, -9900 * 0x1p320}, IterationEnd::kRowCTooLarge,
+    {{0x1p320, 0, -9900 * 0x1p320},
+     IterationEnd::kRowCTooLarge,
      "b(3) = 0 exactly, c(3) = 19900 * 2^320 = 4.3e100"},
     {{1, -1e21, 0}, IterationEnd::kNumeratorRTooLarge, "Nr = -b(2) c(1) = 1e21 + 100"},
-    {{1, 1e21, 0}, IterationEnd::kNumeratorSTooLarge,
+    {{1, 1e21, 0},
+     IterationEnd::kNumeratorSTooLarge,
      "Nr = 100 - 1e21 is negative and passes; Ns = c(2) b(2) - b(3) c(1) = 1e42"},
-    {{1, 200, 10200, 20000}, IterationEnd::kDeterminantZero,
+    {{1, 200, 10200, 20000},
+     IterationEnd::kDeterminantZero,
      "(x + 100)(x^2 + 100x + 200): c(2) = 0 and c(3) = 0, so D = 0 exactly"},
-    {{0x1p-565, 1, 1}, IterationEnd::kDeterminantZero,
+    {{0x1p-565, 1, 1},
+     IterationEnd::kDeterminantZero,
      "D = c(1)^2 = 2^-1130, not 0 in the working format but 0 once stored"},
 };
 
@@ -165,8 +170,8 @@ TEST(FactorSearch, AbandonedStartsWalkTheGrid) {
     std::size_t iteration;
     double start_r, start_s;
   };
-  const Point kPoints[] = {{1, -100, -100}, {2, -100, -99}, {201, -100, 100}, {202, -99, -100},
-                           {203, -99, -99}};
+  const Point kPoints[] = {
+      {1, -100, -100}, {2, -100, -99}, {201, -100, 100}, {202, -99, -100}, {203, -99, -99}};
   for (const auto& p : kPoints) {
     SCOPED_TRACE("iteration " + std::to_string(p.iteration));
     const Snapshot& got = recorder.seen[p.iteration - 1];
@@ -253,21 +258,34 @@ struct FaultCase {
 
 // Each stops in the first iteration, at numbered line 110, before the failing value is stored.
 const FaultCase kFaults[] = {
-    {{1e307, 1e307, 1e307}, 2, FaultCode::kOverflow, {{'b', 1, 1e307}, {'b', 2, 0}},
+    {{1e307, 1e307, 1e307},
+     2,
+     FaultCode::kOverflow,
+     {{'b', 1, 1e307}, {'b', 2, 0}},
      "b(2) = -9.9e308 does not store"},
-    {{0x1p1010, 0, -9900 * 0x1p1010}, 2, FaultCode::kOverflow,
+    {{0x1p1010, 0, -9900 * 0x1p1010},
+     2,
+     FaultCode::kOverflow,
      {{'b', 2, -100 * 0x1p1010}, {'c', 1, 0x1p1010}, {'c', 2, -200 * 0x1p1010}, {'c', 3, 0}},
      "b(3) = 0 passes the guard; c(3) = 19900 * 2^1010 does not store"},
-    {{1, 0}, 0, FaultCode::kSubscriptOutOfRange, {{'b', 2, -100}, {'c', 2, -200}},
+    {{1, 0},
+     0,
+     FaultCode::kSubscriptOutOfRange,
+     {{'b', 2, -100}, {'c', 2, -200}},
      "degree 0: both rows built, then Nr reads c(-1)"},
-    {{1, 0}, -40000, FaultCode::kOverflow, {{'b', 2, -100}, {'c', 1, 0}},
+    {{1, 0},
+     -40000,
+     FaultCode::kOverflow,
+     {{'b', 2, -100}, {'c', 1, 0}},
      "degree -40000: the position of b(n+1), -39999, is no 16-bit number"},
     {[] {
        std::vector<double> a(100, 0.0);
        a[99] = 1;  // a(100)
        return a;
      }(),
-     100, FaultCode::kSubscriptOutOfRange, {{'b', 99, 0}, {'b', 100, 1}},
+     100,
+     FaultCode::kSubscriptOutOfRange,
+     {{'b', 99, 0}, {'b', 100, 1}},
      "degree 100: b(100) is stored, then b(101) reads a(101)"},
 };
 
@@ -340,8 +358,8 @@ std::uint64_t state_hash(const dialogue::SolveState& st, IterationEnd end) {
     std::memcpy(&bits, &value, sizeof bits);
     h = (h ^ bits) * 1099511628211ULL;
   };
-  for (const double field : {st.r, st.s, st.delta_r, st.delta_s, st.iter_count, st.tol_exp,
-                             st.start_r, st.start_s}) {
+  for (const double field :
+       {st.r, st.s, st.delta_r, st.delta_s, st.iter_count, st.tol_exp, st.start_r, st.start_s}) {
     mix(field);
   }
   for (const double entry : st.quot_b.entry) mix(entry);
@@ -389,13 +407,13 @@ Walked walk(const std::vector<double>& a, TableAccess access, std::size_t limit)
 std::vector<std::vector<double>> equivalence_polynomials() {
   std::vector<std::vector<double>> list = {
       {1, -3, 2},
-      {1e304, 0, 0},                          // 20200 starts with a c store that would
-                                              // overflow, then "Overflow" at (0, 0)
-      {0x1p1010, 0, -9900 * 0x1p1010},        // c(3) stops the run
-      {1, 200, 10200, 20000},                 // a zero determinant
+      {1e304, 0, 0},                    // 20200 starts with a c store that would
+                                        // overflow, then "Overflow" at (0, 0)
+      {0x1p1010, 0, -9900 * 0x1p1010},  // c(3) stops the run
+      {1, 200, 10200, 20000},           // a zero determinant
       monomial(80),
       {1, -55, 1320, -18150, 157773, -902055, 3416930, -8409500, 12753576, -10628640,
-       3628800},                              // (x - 1) ... (x - 10)
+       3628800},  // (x - 1) ... (x - 10)
   };
   // Random polynomials of every size class; coefficients of mixed magnitude.
   std::mt19937_64 gen(20240611);

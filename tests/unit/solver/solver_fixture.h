@@ -48,8 +48,8 @@ class Recorder : public SearchObserver {
  public:
   explicit Recorder(std::size_t limit) : limit_(limit) {}
   bool after_iteration(const dialogue::SolveState& st, IterationEnd end) override {
-    seen.push_back({end, st.r, st.s, st.delta_r, st.delta_s, st.iter_count, st.tol_exp,
-                    st.start_r, st.start_s});
+    seen.push_back({end, st.r, st.s, st.delta_r, st.delta_s, st.iter_count, st.tol_exp, st.start_r,
+                    st.start_s});
     return seen.size() < limit_;
   }
   std::vector<Snapshot> seen;
@@ -59,18 +59,28 @@ class Recorder : public SearchObserver {
 };
 
 // Bitwise equality, so that -0 and +0 differ.
-inline bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+inline bool same_bits(double a, double b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 inline std::string_view end_name(IterationEnd end) {
   switch (end) {
-    case IterationEnd::kCorrected: return "corrected";
-    case IterationEnd::kConverged: return "converged";
-    case IterationEnd::kRowBTooLarge: return "|b(n+1)| too large";
-    case IterationEnd::kRowCTooLarge: return "|c(n+1)| too large";
-    case IterationEnd::kNumeratorRTooLarge: return "Nr too large";
-    case IterationEnd::kDeterminantZero: return "D = 0";
-    case IterationEnd::kNumeratorSTooLarge: return "Ns too large";
-    case IterationEnd::kBudgetSpent: return "budget spent";
+    case IterationEnd::kCorrected:
+      return "corrected";
+    case IterationEnd::kConverged:
+      return "converged";
+    case IterationEnd::kRowBTooLarge:
+      return "|b(n+1)| too large";
+    case IterationEnd::kRowCTooLarge:
+      return "|c(n+1)| too large";
+    case IterationEnd::kNumeratorRTooLarge:
+      return "Nr too large";
+    case IterationEnd::kDeterminantZero:
+      return "D = 0";
+    case IterationEnd::kNumeratorSTooLarge:
+      return "Ns too large";
+    case IterationEnd::kBudgetSpent:
+      return "budget spent";
   }
   return "?";
 }

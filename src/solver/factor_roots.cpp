@@ -1,0 +1,110 @@
+// factor_roots.cpp: the root lines of one quadratic factor, the deflation, and the last single
+// root of an odd degree.
+#include "solver/factor_roots.h"
+
+#include "arith/arithmetic.h"
+#include "runctl/fault.h"
+#include "runctl/step_check.h"
+
+namespace equalg::solver {
+namespace {
+
+using arith::store_value;
+using arith::Table;
+using arith::Working;
+using runctl::step_check;
+
+double read(const Table& table, Working position) {
+  return arith::table_entry(table, arith::table_index(position));
+}
+
+// The value is already evaluated; then the target's position is tested; then the store.
+void assign(Table& table, Working position, Working value) {
+  double& target = arith::table_entry(table, arith::table_index(position));
+  target = store_value(value);
+}
+
+// "x(" ; number ; ")=": the start of every root line.
+void write_root_number(console::ConsoleOutput& out, double number) {
+  out.write_text("x(");
+  out.write_number(number);
+  out.write_text(")=");
+}
+
+}  // namespace
+
+bool factor_roots(dialogue::SolveState& st, console::ConsoleOutput& out) {
+  runctl::enter_line(runctl::NumberedLine::kReport);
+  step_check();
+  st.pair_number = store_value(Working{st.pair_number} + 2);
+  const double k = st.pair_number;
+  const double k_next = store_value(Working{k} + 1);  // k + 1, as written and as a position
+
+  step_check();
+  double disc = store_value(arith::power(st.r, 2) + 4 * Working{st.s});
+
+  step_check();
+  if (disc > 0) {
+    step_check();
+    const double x1 = store_value((arith::square_root(disc) + st.r) / 2);
+    write_root_number(out, k);
+    out.write_number(x1, true);
+    assign(st.root_re, k, x1);
+    step_check();
+    const double x2 = store_value((st.r - arith::square_root(disc)) / 2);
+    write_root_number(out, k_next);
+    out.write_number(x2, true);
+    assign(st.root_re, k_next, x2);
+  } else {
+    // A complex pair; disc = 0, a double root, is written as one with imaginary part 0.
+    step_check();
+    if (disc < 0) disc = store_value(-Working{disc});
+    step_check();
+    const double re = store_value(Working{st.r} / 2);
+    const double im = store_value(arith::square_root(disc) / 2);
+    step_check();
+    assign(st.root_re, k, re);
+    assign(st.root_im, k, im);
+    assign(st.root_re, k_next, re);
+    assign(st.root_im, k_next, -Working{im});
+    step_check();
+    write_root_number(out, k);
+    out.write_number(re);
+    out.write_text("+ i");
+    out.write_number(im, true);
+    step_check();
+    write_root_number(out, k_next);  // the same magnitude im; the sign is in the text
+    out.write_number(re);
+    out.write_text("- i");
+    out.write_number(im, true);
+  }
+
+  step_check();  // deflation: the quotient becomes the working polynomial
+  arith::clear_table(st.coef);
+  arith::clear_table(st.quot_c);
+  const double last = store_value(Working{st.degree} - 1);
+  for (double i = 1; i <= last; i = store_value(Working{i} + 1)) {
+    step_check();
+    const double quotient = read(st.quot_b, i);
+    assign(st.coef, i, quotient);
+  }
+  st.degree = store_value(Working{st.degree} - 2);
+
+  step_check();
+  if (st.degree == 0) return false;
+  step_check();
+  if (st.degree != 1) {
+    arith::clear_table(st.quot_b);
+    return true;
+  }
+  step_check();  // the last root, of coef(1) x + quot_b(2)
+  const double b2 = read(st.quot_b, 2);
+  const double a1 = read(st.coef, 1);
+  const double x = store_value(arith::divide(-Working{b2}, a1));
+  write_root_number(out, st.last_root_number);
+  out.write_number(x, true);
+  assign(st.root_re, st.last_root_number, x);
+  return false;
+}
+
+}  // namespace equalg::solver
