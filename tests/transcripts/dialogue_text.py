@@ -1,8 +1,8 @@
 """dialogue_text.py: the program's screen texts and number form, as bytes, for the transcripts.
 
 Shared by make_transcripts.py (which writes the hand-derived NAME.out files) and check_roots.py
-(which checks the large runs). Everything here is written from the description of the program's
-dialogue, never taken from its output. Output is redirected, so a line end is CR LF and the
+(which checks the large runs). Everything here is written out by hand from the program's dialogue
+rules, never taken from its output. Output is redirected, so a line end is CR LF and the
 texts are code page 437 bytes (è = 0x8A, ù = 0x97).
 """
 

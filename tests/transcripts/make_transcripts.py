@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """make_transcripts.py: writes every NAME.in / NAME.out pair of this folder.
 
-Each expected output is built here from the description of the dialogue (dialogue_text.py),
+Each expected output is built here by hand from the dialogue's texts and rules (dialogue_text.py),
 never from the program's output. Run it from anywhere; it rewrites the pairs in its own folder:
 
     python3 tests/transcripts/make_transcripts.py
@@ -18,6 +18,7 @@ polynomial instead of by bytes.
 
 import os
 import sys
+from fractions import Fraction
 
 sys.dont_write_bytecode = True  # keep the source folder clean
 from dialogue_text import (  # noqa: E402
@@ -37,6 +38,20 @@ ROOTS_3_2 = (root_real(1, 2) + root_real(2, 1) + VERIFY_HEADING
 QUADRATIC_I = (b"1", b"0", b"1")
 ROOTS_I = (root_pair(1, 0, 1) + VERIFY_HEADING
            + value_complex(1, 0, 0) + value_complex(2, 0, "-0"))
+
+
+# (x - 1)^2 (1, -2, 1): r = 2 and s = -1 through exact values, so r^2 = 4 exactly and disc = 0:
+# a pair with imaginary part 0. Both imaginary parts (0 and -0) are 0 after snapping, so the
+# residuals are written as P alone.
+QUADRATIC_DOUBLE = (b"1", b"-2", b"1")
+ROOTS_DOUBLE = (root_pair(1, 1, 0) + VERIFY_HEADING
+                + value_real(1, 0) + value_real(2, 0))
+
+# 2x^2 + 3x + 1: r = -1.5 and s = -0.5 through exact values (D = 2^2 = 4); disc = 0.25 up to
+# the last bits of r^2, far below half a unit of the stored roots -0.5 and -1.
+QUADRATIC_NEGATIVE = (b"2", b"3", b"1")
+ROOTS_NEGATIVE = (root_real(1, Fraction(-1, 2)) + root_real(2, -1) + VERIFY_HEADING
+                  + value_real(1, 0) + value_real(2, 0))
 
 
 def roots_placeholder(coefficients):
@@ -156,6 +171,18 @@ def blank_line_in_crlf_file():
 
 
 case("lone_lf_after_crlf_accepts_empty_line", blank_line_in_crlf_file())
+
+
+
+def single_equation(coefficients, block):
+    run = Run()
+    run.equation(coefficients, block)
+    run.closing(b"")
+    return run
+
+
+case("double_root_written_as_pair", single_equation(QUADRATIC_DOUBLE, ROOTS_DOUBLE))
+case("negative_real_roots", single_equation(QUADRATIC_NEGATIVE, ROOTS_NEGATIVE))
 
 # ---------------------------------------------------------------- the closing question
 
@@ -388,13 +415,13 @@ def edited(a2=None, a3=None):
     run.instructions()
     run.accepted_degree(b"2")
     run.coefficient(1, b"1")
-    for i, spec, plain in ((2, a2, b"-3"), (3, a3, b"2")):
-        if spec is None:
+    for i, edit, plain in ((2, a2, b"-3"), (3, a3, b"2")):
+        if edit is None:
             run.coefficient(i, plain)
-        elif len(spec) == 2:
-            run.coefficient(i, spec[0], echo=spec[1])
+        elif len(edit) == 2:
+            run.coefficient(i, edit[0], echo=edit[1])
         else:
-            run.coefficient(i, spec[0], echo=spec[1], after=spec[2])
+            run.coefficient(i, edit[0], echo=edit[1], after=edit[2])
             run.coefficient(i, plain, retry=True)
     run.results(2, ROOTS_3_2)
     run.closing(b"")
