@@ -1,0 +1,81 @@
+// signals.cpp: the signal handlers: flags and the terminal's prepared restore, nothing more.
+#include "platform/signals.h"
+
+#include <pthread.h>
+#include <signal.h>
+
+#include <atomic>
+
+#include "platform/terminal.h"
+
+namespace equalg::platform {
+
+namespace {
+
+std::atomic<void (*)()> interrupt_action{nullptr};
+std::atomic<bool> repaint_requested{false};
+
+constexpr int kHandledSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT, SIGWINCH};
+
+void install(int signal_number, void (*handler)(int), int flags) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  action.sa_flags = flags;
+  sigemptyset(&action.sa_mask);
+  sigaction(signal_number, &action, nullptr);
+}
+
+void on_sigint(int) {
+  if (auto action = interrupt_action.load()) action();
+}
+
+// Installed with SA_RESETHAND and SA_NODEFER: inside the handler the action is already the
+// default one and the signal is not blocked, so raising it again ends the process here.
+void on_ending_signal(int signal_number) {
+  suspend_terminal_for_signal();
+  raise(signal_number);
+}
+
+void on_sigtstp(int) {
+  suspend_terminal_for_signal();
+  // Stop as the default action would: the stop happens inside raise, once SIGTSTP is
+  // unblocked; after SIGCONT this handler is put back for the next stop.
+  install(SIGTSTP, SIG_DFL, 0);
+  sigset_t tstp;
+  sigemptyset(&tstp);
+  sigaddset(&tstp, SIGTSTP);
+  pthread_sigmask(SIG_UNBLOCK, &tstp, nullptr);
+  raise(SIGTSTP);
+  install(SIGTSTP, on_sigtstp, SA_RESTART);
+}
+
+void on_sigcont(int) {
+  reapply_terminal_for_signal();
+  repaint_requested.store(true);
+}
+
+void on_sigwinch(int) { repaint_requested.store(true); }
+
+}  // namespace
+
+void install_signal_handlers(void (*on_interrupt)()) {
+  interrupt_action.store(on_interrupt);
+  install(SIGINT, on_sigint, 0);  // no SA_RESTART: a blocked read must see the interrupt
+  install(SIGPIPE, SIG_IGN, 0);
+  install(SIGTERM, on_ending_signal, SA_RESETHAND | SA_NODEFER);
+  install(SIGHUP, on_ending_signal, SA_RESETHAND | SA_NODEFER);
+  install(SIGTSTP, on_sigtstp, SA_RESTART);
+  install(SIGCONT, on_sigcont, SA_RESTART);
+  install(SIGWINCH, on_sigwinch, SA_RESTART);
+}
+
+bool take_repaint_request() { return repaint_requested.exchange(false); }
+
+void keep_signals_off_this_thread() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int signal_number : kHandledSignals) sigaddset(&set, signal_number);
+  pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+
+}  // namespace equalg::platform

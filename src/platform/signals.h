@@ -1,0 +1,24 @@
+// signals.h: what the program's signals do. The handlers only set flags and put the terminal
+// back (RawMode's prepared restore); everything else happens in the program's own flow.
+#pragma once
+
+namespace equalg::platform {
+
+// For the whole run:
+//   SIGINT   calls on_interrupt, which must be async-signal-safe (an atomic flag); installed
+//            without SA_RESTART, so a blocked read returns EINTR and the break is acted on;
+//   SIGPIPE  ignored: a write to a pipe whose reader has gone fails with EPIPE instead;
+//   SIGTERM, SIGHUP  the terminal put back, then the signal's default action (the end);
+//   SIGTSTP  the terminal put back, then stopped as by default;
+//   SIGCONT  raw mode again, and a repaint asked for;
+//   SIGWINCH a repaint asked for.
+void install_signal_handlers(void (*on_interrupt)());
+
+// Whether a repaint was asked for since the last call (SIGCONT, SIGWINCH); clears the request.
+bool take_repaint_request();
+
+// Blocks the program's signals in the calling thread, so that they reach the main thread and
+// interrupt its blocking reads. For threads other than the main one, at their start.
+void keep_signals_off_this_thread();
+
+}  // namespace equalg::platform

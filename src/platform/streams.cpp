@@ -1,0 +1,51 @@
+// streams.cpp: writing redirected standard output, reading redirected standard input.
+#include "platform/streams.h"
+
+#include <poll.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "platform/terminal.h"
+
+namespace equalg::platform {
+
+std::uint16_t FdSink::write(std::string_view bytes) {
+  if (stopped_) return 0;
+  const int error = write_all(fd_, bytes);
+  if (error == 0) return 0;
+  stopped_ = true;
+  if (error != EPIPE) {
+    std::string message = "equalg: standard output: ";
+    message += std::strerror(error);
+    message += '\n';
+    // Standard error is the last place to say anything: a failure there has no one to hear.
+    static_cast<void>(write_all(error_fd_, message));
+  }
+  return 0;
+}
+
+int ByteReader::next(const std::function<void()>& on_wait) {
+  while (pos_ == end_) {
+    if (ended_) return -1;
+    pollfd p{fd_, POLLIN, 0};
+    const int ready = poll(&p, 1, wait_check_ms_);
+    if (ready == 0 || (ready < 0 && errno == EINTR)) {
+      on_wait();
+      continue;
+    }
+    const ssize_t n = read(fd_, buffer_.data(), buffer_.size());
+    if (n > 0) {
+      pos_ = 0;
+      end_ = static_cast<std::size_t>(n);
+    } else if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
+      on_wait();
+    } else {
+      ended_ = true;  // the end of the input, or an input that cannot be read (EIO, EISDIR)
+    }
+  }
+  return buffer_[pos_++];
+}
+
+}  // namespace equalg::platform

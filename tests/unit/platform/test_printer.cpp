@@ -1,0 +1,155 @@
+// test_printer.cpp: the printer opened at the first byte, and its failures sorted into faults.
+#include "platform/printer.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace equalg::platform {
+namespace {
+
+// A fresh directory for the test's files, removed with what is in it.
+class Scratch {
+ public:
+  Scratch() {
+    std::string pattern = ::testing::TempDir() + "printer-XXXXXX";
+    dir_ = mkdtemp(pattern.data());
+  }
+  ~Scratch() {
+    for (const auto& name : names_) unlink(name.c_str());
+    rmdir(dir_.c_str());
+  }
+  std::string file(const std::string& name) {
+    names_.push_back(dir_ + "/" + name);
+    return names_.back();
+  }
+  const std::string& dir() const { return dir_; }
+
+ private:
+  std::string dir_;
+  std::vector<std::string> names_;
+};
+
+std::string contents(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+bool exists(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0;
+}
+
+TEST(PrinterDevice, AppendsToAFileCreatedAtTheFirstByte) {
+  Scratch scratch;
+  const std::string path = scratch.file("print.txt");
+  PrinterDevice printer(path);
+  EXPECT_FALSE(exists(path)) << "nothing is opened before the echo prints";
+  EXPECT_EQ(printer.write(""), 0);
+  EXPECT_FALSE(exists(path)) << "an empty write opens nothing";
+  EXPECT_EQ(printer.write("a(\x8A 1 )"), 0);
+  EXPECT_EQ(printer.write("\r\n"), 0);
+  EXPECT_EQ(contents(path), "a(\x8A 1 )\r\n");
+  struct stat st {};
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0600, 0600u) << "readable and writable by its owner";
+}
+
+TEST(PrinterDevice, KeepsWhatTheFileHeld) {
+  Scratch scratch;
+  const std::string path = scratch.file("print.txt");
+  std::ofstream(path) << "earlier run\r\n";
+  PrinterDevice printer(path);
+  EXPECT_EQ(printer.write("next run"), 0);
+  EXPECT_EQ(contents(path), "earlier run\r\nnext run");
+}
+
+TEST(PrinterDevice, FailuresBecomeMessageNumbers) {
+  Scratch scratch;
+  struct Case {
+    std::string path;
+    std::uint16_t fault;
+    const char* why;
+  };
+  const Case cases[] = {
+      {scratch.dir() + "/missing/print.txt", kDeviceUnavailable, "a directory that is not there"},
+      {scratch.dir(), kDeviceUnavailable, "a directory is no printer"},
+      {"/dev/full", kOutOfPaper, "a device with no room left"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    PrinterDevice printer(c.path);
+    EXPECT_EQ(printer.write("x"), c.fault);
+  }
+}
+
+TEST(PrinterDevice, AReaderThatHasGoneIsAnIoError) {
+  signal(SIGPIPE, SIG_IGN);  // as the program runs
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  close(fds[0]);
+  PrinterDevice printer("/proc/self/fd/" + std::to_string(fds[1]));
+  EXPECT_EQ(printer.write("x"), kDeviceIoError);
+  close(fds[1]);
+}
+
+TEST(PrinterDevice, WriteErrorsSortedByDevice) {
+  Scratch scratch;
+  const std::string path = scratch.file("plain");
+  const int file = open(path.c_str(), O_WRONLY | O_CREAT, 0644);
+  const int device = open("/dev/null", O_WRONLY);
+  ASSERT_GE(file, 0);
+  ASSERT_GE(device, 0);
+  struct Case {
+    int fd;
+    int error;
+    std::uint16_t fault;
+    const char* why;
+  };
+  const Case cases[] = {
+      {device, ENOSPC, kOutOfPaper, "no room on a character device: out of paper"},
+      {file, ENOSPC, kDeviceIoError, "a full disk is no paper trouble"},
+      {device, ETIMEDOUT, kDeviceTimeout, "a printer that does not answer"},
+      {device, EAGAIN, kDeviceTimeout, "a printer that is not ready"},
+      {device, EIO, kDeviceFault, "the device reports a fault"},
+      {file, EIO, kDeviceFault, "also on a file"},
+      {device, EPIPE, kDeviceIoError, "anything else"},
+      {file, EBADF, kDeviceIoError, "anything else"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    EXPECT_EQ(write_fault(c.fd, c.error), c.fault);
+  }
+  close(file);
+  close(device);
+}
+
+TEST(PrinterDevice, PathFromTheEnvironment) {
+  const char* saved = std::getenv("EQUALG_PRINTER");
+  const std::string kept = saved != nullptr ? saved : "";
+  unsetenv("EQUALG_PRINTER");
+  EXPECT_EQ(printer_path(), "/dev/lp0");
+  setenv("EQUALG_PRINTER", "", 1);
+  EXPECT_EQ(printer_path(), "/dev/lp0") << "empty counts as unset";
+  setenv("EQUALG_PRINTER", "/tmp/print.txt", 1);
+  EXPECT_EQ(printer_path(), "/tmp/print.txt");
+  if (saved != nullptr) {
+    setenv("EQUALG_PRINTER", kept.c_str(), 1);
+  } else {
+    unsetenv("EQUALG_PRINTER");
+  }
+}
+
+}  // namespace
+}  // namespace equalg::platform

@@ -1,0 +1,173 @@
+// test_signals.cpp: the signal handlers, each tried in a child process so that the test
+// program keeps its own.
+#include "platform/signals.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "platform/terminal.h"
+
+namespace equalg::platform {
+namespace {
+
+std::atomic<bool> interrupted{false};
+void note_interrupt() { interrupted.store(true); }
+
+class Pty {
+ public:
+  Pty() {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY);
+    EXPECT_GE(master_, 0);
+    EXPECT_EQ(grantpt(master_), 0);
+    EXPECT_EQ(unlockpt(master_), 0);
+    slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY);
+    EXPECT_GE(slave_, 0);
+  }
+  ~Pty() {
+    close(slave_);
+    close(master_);
+  }
+  int slave() const { return slave_; }
+  std::string screen_bytes() {
+    std::string out;
+    std::uint8_t buffer[256];
+    int n;
+    while ((n = read_some(master_, buffer, sizeof buffer, 100)) > 0) {
+      out.append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(n));
+    }
+    return out;
+  }
+  bool cooked() const {
+    termios t{};
+    return tcgetattr(slave_, &t) == 0 && (t.c_lflag & ICANON) != 0 && (t.c_lflag & ECHO) != 0;
+  }
+
+ private:
+  int master_ = -1;
+  int slave_ = -1;
+};
+
+bool is_raw(int fd) {
+  termios t{};
+  return tcgetattr(fd, &t) == 0 && (t.c_lflag & (ICANON | ECHO | ISIG)) == 0;
+}
+
+TEST(Signals, SigintCallsTheInterruptAndGoesOn) {
+  EXPECT_EXIT(
+      {
+        install_signal_handlers(note_interrupt);
+        raise(SIGINT);
+        std::_Exit(interrupted.load() ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+// Without SA_RESTART a read blocked when SIGINT comes returns EINTR, so the program can act on
+// the break at once.
+TEST(Signals, SigintInterruptsABlockedRead) {
+  EXPECT_EXIT(
+      {
+        install_signal_handlers(note_interrupt);
+        int fds[2];
+        if (pipe(fds) != 0) std::_Exit(2);
+        const pthread_t reader = pthread_self();
+        std::thread sender([reader, &fds] {
+          for (int i = 0; i < 200; ++i) {  // until the read has surely begun
+            pthread_kill(reader, SIGINT);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+          }
+          static_cast<void>(write(fds[1], "x", 1));  // a read that was restarted ends here
+        });
+        char byte;
+        const ssize_t n = read(fds[0], &byte, 1);
+        const bool eintr = n < 0 && errno == EINTR;
+        sender.detach();
+        std::_Exit(eintr && interrupted.load() ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+TEST(Signals, SigpipeIsIgnored) {
+  EXPECT_EXIT(
+      {
+        install_signal_handlers(note_interrupt);
+        int fds[2];
+        if (pipe(fds) != 0) std::_Exit(2);
+        close(fds[0]);
+        const ssize_t n = write(fds[1], "x", 1);
+        std::_Exit(n < 0 && errno == EPIPE ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+TEST(Signals, SigwinchAsksForARepaintOnce) {
+  EXPECT_EXIT(
+      {
+        install_signal_handlers(note_interrupt);
+        const bool before = take_repaint_request();
+        raise(SIGWINCH);
+        const bool first = take_repaint_request();
+        const bool second = take_repaint_request();
+        std::_Exit(!before && first && !second ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+// SIGTERM and SIGHUP end the program by the signal itself, with the terminal put back first.
+TEST(Signals, EndingSignalsRestoreTheTerminalFirst) {
+  for (int signal_number : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal_number);
+    Pty pty;
+    EXPECT_EXIT(
+        {
+          RawMode raw(pty.slave(), pty.slave());
+          install_signal_handlers(note_interrupt);
+          raise(signal_number);
+          std::_Exit(1);  // not reached
+        },
+        ::testing::KilledBySignal(signal_number), "");
+    EXPECT_EQ(pty.screen_bytes(), "\x1b" "7\x1b[r\x1b" "8\x1b[0 q\x1b[?25h");
+    EXPECT_TRUE(pty.cooked());
+  }
+}
+
+// SIGTSTP: the terminal put back, the process stopped; SIGCONT: raw mode again and a repaint
+// asked for.
+TEST(Signals, StopAndContinue) {
+  Pty pty;
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    setpgid(0, 0);  // a process group of its own, so that the stop is not discarded
+    RawMode raw(pty.slave(), pty.slave());
+    install_signal_handlers(note_interrupt);
+    raise(SIGTSTP);
+    // Continued.
+    const bool ok = is_raw(pty.slave()) && take_repaint_request();
+    std::_Exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
+  ASSERT_TRUE(WIFSTOPPED(status));
+  EXPECT_EQ(WSTOPSIG(status), SIGTSTP);
+  EXPECT_TRUE(pty.cooked()) << "a stopped program leaves the terminal as it found it";
+  EXPECT_EQ(pty.screen_bytes(), "\x1b" "7\x1b[r\x1b" "8\x1b[0 q\x1b[?25h");
+  kill(child, SIGCONT);
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "raw mode again and a repaint asked for";
+}
+
+}  // namespace
+}  // namespace equalg::platform

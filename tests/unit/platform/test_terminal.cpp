@@ -1,0 +1,206 @@
+// test_terminal.cpp: raw mode, its restore, the size, reads and writes, on a real pty.
+#include "platform/terminal.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+
+namespace equalg::platform {
+namespace {
+
+// A pseudo-terminal: the test plays the terminal on the master side; the program's side is
+// the slave, in its default (cooked) modes.
+class Pty {
+ public:
+  Pty() {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY);
+    EXPECT_GE(master_, 0);
+    EXPECT_EQ(grantpt(master_), 0);
+    EXPECT_EQ(unlockpt(master_), 0);
+    slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY);
+    EXPECT_GE(slave_, 0);
+  }
+  ~Pty() {
+    close(slave_);
+    close(master_);
+  }
+  int master() const { return master_; }
+  int slave() const { return slave_; }
+
+  // What the program sent to the terminal, waiting a little for it to cross the pty.
+  std::string screen_bytes() {
+    std::string out;
+    std::uint8_t buffer[256];
+    int n;
+    while ((n = read_some(master_, buffer, sizeof buffer, 100)) > 0) {
+      out.append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(n));
+    }
+    return out;
+  }
+  termios modes() const {
+    termios t{};
+    EXPECT_EQ(tcgetattr(slave_, &t), 0);
+    return t;
+  }
+
+ private:
+  int master_ = -1;
+  int slave_ = -1;
+};
+
+bool is_raw(const termios& t) {
+  return (t.c_lflag & (ICANON | ECHO | ISIG | IEXTEN)) == 0 && (t.c_iflag & (IXON | ICRNL)) == 0 &&
+         (t.c_oflag & OPOST) == 0 && (t.c_cflag & CSIZE) == CS8 && t.c_cc[VMIN] == 1 &&
+         t.c_cc[VTIME] == 0;
+}
+
+bool same_modes(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag;
+}
+
+constexpr std::string_view kRestoreBytes = "\x1b" "7\x1b[r\x1b" "8\x1b[0 q\x1b[?25h";
+
+TEST(RawMode, SwitchesAndRestoresOnce) {
+  Pty pty;
+  const termios cooked = pty.modes();
+  ASSERT_FALSE(is_raw(cooked));
+  {
+    RawMode raw(pty.slave(), pty.slave());
+    EXPECT_TRUE(raw.raw());
+    EXPECT_TRUE(is_raw(pty.modes()));
+    EXPECT_EQ(raw.restore_bytes(), kRestoreBytes)
+        << "scrolling region reset with the cursor kept, default cursor shape, cursor shown";
+    raw.restore();
+    EXPECT_FALSE(raw.raw());
+    EXPECT_TRUE(same_modes(pty.modes(), cooked));
+    EXPECT_EQ(pty.screen_bytes(), kRestoreBytes);
+    raw.restore();
+  }  // and the destructor
+  EXPECT_EQ(pty.screen_bytes(), "") << "restored once, however often asked";
+  EXPECT_TRUE(same_modes(pty.modes(), cooked));
+}
+
+TEST(RawMode, DestructorRestores) {
+  Pty pty;
+  const termios cooked = pty.modes();
+  { RawMode raw(pty.slave(), pty.slave()); }
+  EXPECT_TRUE(same_modes(pty.modes(), cooked));
+  EXPECT_EQ(pty.screen_bytes(), kRestoreBytes);
+}
+
+TEST(RawMode, SuspendedAndReappliedAroundAStop) {
+  Pty pty;
+  const termios cooked = pty.modes();
+  RawMode raw(pty.slave(), pty.slave());
+  suspend_terminal_for_signal();  // what SIGTSTP does
+  EXPECT_TRUE(same_modes(pty.modes(), cooked));
+  EXPECT_EQ(pty.screen_bytes(), kRestoreBytes);
+  reapply_terminal_for_signal();  // what SIGCONT does
+  EXPECT_TRUE(is_raw(pty.modes()));
+  raw.restore();
+  EXPECT_TRUE(same_modes(pty.modes(), cooked));
+  reapply_terminal_for_signal();
+  EXPECT_TRUE(same_modes(pty.modes(), cooked)) << "after restore, a SIGCONT leaves it cooked";
+}
+
+TEST(RawMode, NotATerminal) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  RawMode raw(fds[0], -1);
+  EXPECT_FALSE(raw.raw()) << "no termios to switch";
+  raw.restore();
+  close(fds[0]);
+  close(fds[1]);
+}
+
+TEST(Terminal, SizeFromTheTerminalOrTheStandardScreen) {
+  Pty pty;
+  winsize size{};
+  size.ws_row = 30;
+  size.ws_col = 100;
+  ASSERT_EQ(ioctl(pty.master(), TIOCSWINSZ, &size), 0);
+  const TerminalSize reported = terminal_size(pty.slave());
+  EXPECT_EQ(reported.rows, 30);
+  EXPECT_EQ(reported.cols, 100);
+
+  size.ws_row = 0;
+  size.ws_col = 0;
+  ASSERT_EQ(ioctl(pty.master(), TIOCSWINSZ, &size), 0);
+  EXPECT_EQ(terminal_size(pty.slave()).rows, 25) << "a terminal that reports no size";
+  EXPECT_EQ(terminal_size(pty.slave()).cols, 80);
+
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  EXPECT_EQ(terminal_size(fds[0]).rows, 25) << "not a terminal";
+  EXPECT_EQ(terminal_size(fds[0]).cols, 80);
+  EXPECT_FALSE(is_terminal(fds[0]));
+  EXPECT_TRUE(is_terminal(pty.slave()));
+  close(fds[0]);
+  close(fds[1]);
+}
+
+TEST(Terminal, ReadSomeWaitsReadsAndEnds) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  std::uint8_t buffer[8];
+  EXPECT_EQ(read_some(fds[0], buffer, sizeof buffer, 10), 0) << "nothing came in time";
+  ASSERT_EQ(write(fds[1], "\x1b[A", 3), 3);
+  EXPECT_EQ(read_some(fds[0], buffer, sizeof buffer, 10), 3);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), 3), "\x1b[A");
+  close(fds[1]);
+  EXPECT_EQ(read_some(fds[0], buffer, sizeof buffer, 10), -1) << "the other side has gone";
+  close(fds[0]);
+}
+
+TEST(Terminal, WriteAllReportsTheError) {
+  signal(SIGPIPE, SIG_IGN);  // as the program runs
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const std::string big(200'000, 'x');  // more than a pipe holds: written in parts
+  int received = 0;
+  const pid_t reader = fork();
+  if (reader == 0) {
+    close(fds[1]);
+    char buffer[4096];
+    ssize_t n;
+    long total = 0;
+    while ((n = read(fds[0], buffer, sizeof buffer)) > 0) total += n;
+    _exit(total == 200'000 ? 0 : 1);
+  }
+  close(fds[0]);
+  EXPECT_EQ(write_all(fds[1], big), 0);
+  close(fds[1]);
+  ASSERT_EQ(waitpid(reader, &received, 0), reader);
+  EXPECT_TRUE(WIFEXITED(received) && WEXITSTATUS(received) == 0) << "every byte arrived";
+
+  const int full = open("/dev/full", O_WRONLY);
+  EXPECT_EQ(write_all(full, "x"), ENOSPC);
+  close(full);
+  ASSERT_EQ(pipe(fds), 0);
+  close(fds[0]);
+  EXPECT_EQ(write_all(fds[1], "x"), EPIPE);
+  close(fds[1]);
+}
+
+TEST(Terminal, DiscardInputThrowsAwayTypedAhead) {
+  Pty pty;
+  RawMode raw(pty.slave(), -1);
+  ASSERT_EQ(write(pty.master(), "abc", 3), 3);
+  pollfd p{pty.slave(), POLLIN, 0};
+  ASSERT_EQ(poll(&p, 1, 1000), 1) << "the keys have arrived";
+  discard_input(pty.slave());
+  std::uint8_t buffer[8];
+  EXPECT_EQ(read_some(pty.slave(), buffer, sizeof buffer, 50), 0);
+}
+
+}  // namespace
+}  // namespace equalg::platform
