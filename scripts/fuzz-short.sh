@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# fuzz-short.sh: builds the libFuzzer targets with clang and runs each for a short while,
+# printing the number of runs per target. Exits non-zero when a target finds a crash.
+#
+#   scripts/fuzz-short.sh [SECONDS]        (default 60 seconds per target)
+#
+# BUILD_DIR (default build/fuzz) is the build tree; the corpora grow in WORK_DIR (default a
+# new temporary folder, kept) from the seeds: fuzz/corpus/fields for the fields, the
+# transcript inputs tests/transcripts/*.in for the editor and the whole run. A crashing input
+# is written to WORK_DIR/crashes/.
+set -euo pipefail
+
+seconds=${1:-60}
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-$here/build/fuzz}
+work=${WORK_DIR:-$(mktemp -d "${TMPDIR:-/tmp}/equalg-fuzz.XXXXXX")}
+
+# -O1 with assertions on: the fuzzer looks for broken contracts as well as for memory faults.
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DEQUALG_FUZZ=ON \
+      -DEQUALG_TESTS=OFF -DEQUALG_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" >/dev/null
+cmake --build "$build" --target fuzz_fields fuzz_editor fuzz_run >/dev/null
+
+mkdir -p "$work/crashes" "$work/fields" "$work/editor" "$work/run"
+cp "$here"/fuzz/corpus/fields/* "$work/fields/"
+cp "$here"/tests/transcripts/*.in "$work/editor/"
+cp "$here"/tests/transcripts/*.in "$work/run/"
+
+# target, corpus, longest input
+targets=(
+  "fuzz_fields fields 300"
+  "fuzz_editor editor 2048"
+  "fuzz_run run 4096"
+)
+
+failed=0
+summary=()
+for entry in "${targets[@]}"; do
+  read -r target corpus max_len <<<"$entry"
+  log="$work/$target.log"
+  status=0
+  "$build/fuzz/$target" -max_total_time="$seconds" -max_len="$max_len" -timeout=30 \
+      -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$work/crashes/$target-" \
+      "$work/$corpus" >"$log" 2>&1 || status=$?
+  runs=$(sed -n 's/^Done \([0-9]*\) runs in \([0-9]*\) second.*/\1 runs in \2 s/p' "$log")
+  units=$(find "$work/$corpus" -type f | wc -l)
+  if [ "$status" -ne 0 ]; then
+    failed=1
+    summary+=("$target: FAILED (status $status), see $log")
+  else
+    summary+=("$target: ${runs:-no run count}, corpus $units inputs")
+  fi
+done
+
+printf '%s\n' "${summary[@]}"
+echo "corpora, logs and crashes in $work"
+exit "$failed"
