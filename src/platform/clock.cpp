@@ -11,7 +11,7 @@ namespace equalg::platform {
 namespace {
 
 constexpr std::int64_t kSignificandLow = std::int64_t{1} << 23;  // binary32: 24-bit significand
-constexpr std::int64_t kSignificandHigh = std::int64_t{1} << 24;
+[[maybe_unused]] constexpr std::int64_t kSignificandHigh = std::int64_t{1} << 24;  // asserts only
 
 // q / d rounded to the nearest integer, ties to even. Requires q >= 0, d > 0.
 std::int64_t divide_to_nearest_even(std::int64_t q, std::int64_t d) {

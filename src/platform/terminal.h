@@ -39,10 +39,11 @@ int read_some(int fd, std::uint8_t* buffer, std::size_t size, int timeout_ms);
 void discard_input(int fd);
 
 // Raw mode on the terminal at fd while the object lives, and the screen modes put back at
-// every way out. The original termios is saved once, at construction. screen_fd is where the
-// program draws (-1: nowhere): the restore also sends it the prepared bytes that reset the
-// scrolling region (cursor kept in place), the cursor shape and the cursor's visibility.
-// The latest RawMode is the one the signal handlers restore.
+// every way out. The original termios is saved once, at construction; when fd is no terminal
+// (or -1) the modes are left alone. screen_fd is where the program draws (-1: nowhere): the
+// restore also sends it the prepared bytes that reset the scrolling region (cursor kept in
+// place), the cursor shape and the cursor's visibility. The latest RawMode is the one the
+// signal handlers restore.
 class RawMode {
  public:
   RawMode(int fd, int screen_fd);
