@@ -62,8 +62,9 @@ int main() {
   } else {
     out.emplace(stdout_sink);
     if (stdin_is_console) {
-      screen_fd = STDIN_FILENO;
-      echo_screen = std::make_unique<Screen>(screen_fd);
+      // Standard input may be open for reading only: draw on the terminal opened afresh.
+      screen_fd = platform::open_terminal();
+      if (screen_fd >= 0) echo_screen = std::make_unique<Screen>(screen_fd);
     }
   }
   platform::PrinterDevice printer(platform::printer_path());

@@ -254,6 +254,8 @@ class Decoder {
       d_.state = State::kEscape;
     } else if (b == kDel) {
       emit(kBackspace);  // what Linux terminals send for Backspace
+    } else if (b == 0) {
+      emit(KeyName::kCtrl2);  // terminals send NUL for Ctrl+2 (and Ctrl+Space)
     } else if (b < 0x80) {
       emit(b);  // every control byte keeps its code
     } else {

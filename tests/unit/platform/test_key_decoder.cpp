@@ -53,7 +53,7 @@ void expect_decodes(const std::vector<DecodeCase>& cases) {
 constexpr Key B(std::uint8_t code) { return Key{code}; }
 
 TEST(KeyDecoder, ControlBytesAreTheirOwnKeys) {
-  for (int code = 0; code < 32; ++code) {
+  for (int code = 1; code < 32; ++code) {
     if (code == 0x1B) continue;  // ESC starts sequences; see LoneEscape
     const char ch = static_cast<char>(code);
     EXPECT_EQ(decode_cut(std::string_view(&ch, 1), 0), Keys{B(static_cast<std::uint8_t>(code))})
@@ -101,6 +101,7 @@ TEST(KeyDecoder, BrokenUtf8IsDropped) {
 
 TEST(KeyDecoder, KeysWithoutAByteOfTheirOwn) {
   expect_decodes({
+      {std::string_view("\0", 1), {KeyName::kCtrl2}, "NUL is Ctrl+2 (also Ctrl+Space)"},
       {"\x1b\x03", {KeyName::kCtrlBreak}, "Alt+Ctrl+C"},
       {"\x1b\x13", {KeyName::kPause}, "Alt+Ctrl+S"},
       {"\x1b\x10", {KeyName::kCtrlPrintScreen}, "Alt+Ctrl+P"},
