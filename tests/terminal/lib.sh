@@ -28,11 +28,12 @@ set -u -o pipefail
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 
 TT_TIMEOUT=${TT_TIMEOUT:-10}
-TT_SERVER="equalg-tt-$$-${RANDOM}"
+TT_SERVER=""  # a new private server for every start; see tt_launch
 TT_TARGET="tt:0.0"
 TT_PROGRAM=""
 TT_DIR=""
 TT_STATUS=""
+TT_LAUNCHES=0
 
 # The screen texts shared by several scripts.
 TT_DEGREE_PROMPT="INTRODURRE il GRADO dell'EQUAZIONE:"
@@ -67,19 +68,25 @@ tt_tmux() {
   tmux -L "$TT_SERVER" -f /dev/null "$@"
 }
 
-# kill-server leaves the socket file behind: it goes too.
-tt_cleanup() {
+# Ends the current server; kill-server leaves the socket file behind, so that goes too.
+tt_kill_server() {
+  [ -n "$TT_SERVER" ] || return 0
   local socket
   socket=$(tt_tmux display-message -p '#{socket_path}' 2>/dev/null) || socket=""
   tt_tmux kill-server >/dev/null 2>&1 || true
   if [ -n "$socket" ]; then rm -f "$socket"; fi
+  TT_SERVER=""
+}
+
+tt_cleanup() {
+  tt_kill_server
   if [ -n "$TT_DIR" ]; then rm -rf "$TT_DIR"; fi
 }
 
 # Prints MESSAGE, then the whole screen with row numbers, the cursor and the pane state.
 tt_fail() {
   echo "FAIL: $*"
-  if tt_tmux has-session -t tt 2>/dev/null; then
+  if [ -n "$TT_SERVER" ] && tt_tmux has-session -t tt 2>/dev/null; then
     echo "--- screen (row: text), cursor $(tt_cursor), $(tt_tmux display-message -p -t "$TT_TARGET" \
       'pane_dead=#{pane_dead} status=#{pane_dead_status}') ---"
     tt_screen | awk '{ printf "%2d: %s\n", NR, $0 }'
@@ -105,7 +112,10 @@ tt_terminal_type() {
 # with COMMAND, so that every option below is in force before the program writes anything.
 tt_launch() {
   local command=$1
-  tt_tmux kill-server >/dev/null 2>&1 || true
+  # A server that is still going down would take the new session with it: use a new one.
+  tt_kill_server
+  TT_LAUNCHES=$((TT_LAUNCHES + 1))
+  TT_SERVER="equalg-tt-$$-$TT_LAUNCHES"
   tt_tmux new-session -d -s tt -x 80 -y 25 'exec sleep 3600' \
     || tt_fail "tmux could not start a session"
   tt_tmux set-option -g status off \; \
@@ -138,7 +148,7 @@ tt_start_shell() {
   tt_launch "exec env -u EQUALG_PRINTER LANG=C.UTF-8 LC_ALL=C.UTF-8 sh $(printf '%q' "$TT_DIR/pane.sh")"
 }
 
-tt_text() { tt_tmux send-keys -t "$TT_TARGET" -l "$1"; }
+tt_text() { tt_tmux send-keys -t "$TT_TARGET" -l -- "$1"; }  # "--": text may start with -
 tt_keys() { tt_tmux send-keys -t "$TT_TARGET" "$@"; }
 tt_hex() { tt_tmux send-keys -t "$TT_TARGET" -H "$@"; }
 
@@ -163,7 +173,17 @@ tt_poll() {
 tt_has_text() { tt_screen | grep -qF -- "$1"; }
 tt_row_is() { [ "$(tt_row "$1")" = "$(tt_strip "$2")" ]; }
 tt_cursor_is() { [ "$(tt_cursor)" = "$1 $2" ]; }
-tt_is_dead() { [ "$(tt_pane_dead)" = 1 ]; }
+# The pane's terminal closes a moment before tmux learns the exit status: the program counts
+# as ended once both are known. When a process with several threads exits, tmux sometimes
+# misses its SIGCHLD and the status never comes (seen about once in 20 runs, also with a
+# ten-line threaded C program); a job of tmux's own that ends makes it collect the status.
+tt_is_dead() {
+  local state
+  state=$(tt_format '#{pane_dead}:#{pane_dead_status}#{pane_dead_signal}')
+  [[ $state =~ ^1:.+ ]] && return 0
+  [ "$state" = 1: ] && tt_tmux run-shell true
+  return 1
+}
 
 tt_wait_text() {
   tt_poll tt_has_text "$1" || tt_fail "expected the text '$1' on the screen within ${TT_TIMEOUT}s"
@@ -182,6 +202,9 @@ tt_wait_cursor() {
 tt_wait_exit() {
   tt_poll tt_is_dead || tt_fail "expected the program to end within ${TT_TIMEOUT}s; it still runs"
   TT_STATUS=$(tt_format '#{pane_dead_status}')
+  local signal
+  signal=$(tt_format '#{pane_dead_signal}')
+  if [ -n "$signal" ]; then TT_STATUS="signal $signal"; fi
 }
 
 # Fails with MESSAGE if the program ends within SECONDS (whole) seconds.
@@ -315,3 +338,33 @@ tt_enter_coefficients() {
 tt_equation_rows 2 1 -3 2 -- "x( 1 )= 2" "x( 2 )= 1" -- \
   "VALORE di P (x( 1 )): 0" "VALORE di P (x( 2 )): 0"
 TT_QUADRATIC_ROWS=("${TT_ROWS[@]}")
+
+# The long search, degree 80: the product of the double factors (x^2+1)^2, (x^2+x+1)^2,
+# (x^2-x+1)^2, (x^2+2)^2, (x^2+x+2)^2, (x^2-x+2)^2, (x^2+2x+2)^2, (x^2-2x+2)^2, (x^2+3)^2 and
+# (x^2+x+3)^2 with x^40 + x^39 + ... + 1 (exact integers, made by multiplying the factors out).
+# Near a double root the corrections never get below 10^-13, so many factors are found only
+# after the tolerance has been loosened once or more (35000 iterations each); the root lines
+# keep coming all through the search. Measured: the whole search takes 1.6 s optimised, 4.4 s
+# in a debug build, 11 s with the sanitizers; the first factor about a sixth of that.
+TT_LONG_SEARCH=(
+  1 3 30 76 419 927 3695 7319 23444 42362 115183 192533 458891 716821 1527946 2246684
+  4338425 6036121 10649737 14074901 22820792 28738858 42997813 51738131 71664844 82627180
+  106319692 117865780 141553152 151599328 171183536 178238160 191315136 195176384 201983808
+  203540160 206148096 206562816 207221760 207277056 207360000 207359999 207359997 207359970
+  207359924 207359581 207359073 207356305 207352681 207336556 207317638 207244817 207167467
+  206901109 206643179 205832054 205113316 203021575 201323879 196710263 193285099 184539208
+  178621142 164362187 155621869 135695156 124732820 101040308 89494220 65806848 55760672
+  36176464 29121840 16044864 12183616 5376192 3819840 1211904 797184 138240 82944
+)
+
+# Types the degree and the 81 coefficients of the long search (typed ahead, in one go) at the
+# degree prompt and waits until the last one is taken: the search has begun.
+tt_start_long_search() {
+  tt_text 80
+  tt_keys Enter
+  tt_wait_prompt "a( 1 )? "
+  local keys=() value
+  for value in "${TT_LONG_SEARCH[@]}"; do keys+=("$value" Enter); done
+  tt_keys "${keys[@]}"
+  tt_wait_text "a( 81 )? ${TT_LONG_SEARCH[80]}"
+}

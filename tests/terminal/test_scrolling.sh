@@ -10,9 +10,12 @@ tt_wait_first_prompt
 
 # Samples row 25 and the cursor row every 20 ms until the program ends; records what is wrong.
 violations="$TT_DIR/violations"
+samples="$TT_DIR/samples"
 : >"$violations"
+: >"$samples"
 (
-  while [ "$(tt_pane_dead)" = 0 ]; do
+  while [ "$(tt_pane_dead 2>/dev/null)" = 0 ]; do
+    echo >>"$samples"
     row25=$(tt_row 25)
     [ -n "$row25" ] && echo "row 25 showed '$row25'" >>"$violations"
     read -r _ y < <(tt_cursor)
@@ -47,4 +50,5 @@ tt_expect_tail "${session[@]}" ""
 tt_ok "three equations scrolled through rows 1..24; the empty answer ends the run with status 0"
 
 [ -s "$violations" ] && tt_fail "while the run scrolled: $(sort -u "$violations" | head -3)"
-tt_ok "row 25 stayed empty and the cursor kept off it throughout"
+[ "$(wc -l <"$samples")" -ge 5 ] || tt_fail "the sampler looked at the pane only $(wc -l <"$samples") times"
+tt_ok "row 25 stayed empty and the cursor kept off it in $(wc -l <"$samples") samples"
