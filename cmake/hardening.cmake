@@ -22,12 +22,3 @@ check_pie_supported(LANGUAGES CXX)
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 
 add_link_options(LINKER:-z,relro LINKER:-z,now)
-
-# The fortified write() carries warn_unused_result, which GCC does not let a cast to void
-# silence; until the signal test checks the result of its one write, that file goes without.
-if(EQUALG_TESTS)
-  cmake_language(DEFER CALL set_source_files_properties
-                 ${PROJECT_SOURCE_DIR}/tests/unit/platform/test_signals.cpp
-                 DIRECTORY ${PROJECT_SOURCE_DIR}/tests
-                 PROPERTIES COMPILE_OPTIONS -Wno-unused-result)
-endif()

@@ -1,11 +1,14 @@
 // terminal.cpp: termios raw mode, the terminal's size, and the loops around read and write.
 #include "platform/terminal.h"
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/sequences.h"
@@ -40,12 +43,18 @@ termios raw_modes_of(const termios& original) {
 
 }  // namespace
 
+namespace {
+constexpr int kMaxRows = 255;
+constexpr int kMaxCols = 254;  // column cols + 1 must still fit 8 bits: a full row
+}  // namespace
+
 TerminalSize terminal_size(int fd) {
   winsize size{};
   if (ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) {
     return kStandardScreen;
   }
-  return {size.ws_row, size.ws_col};
+  // The console keeps its rows and columns in 8 bits: a larger terminal is used in part.
+  return {std::min<int>(size.ws_row, kMaxRows), std::min<int>(size.ws_col, kMaxCols)};
 }
 
 bool is_terminal(int fd) { return isatty(fd) == 1; }

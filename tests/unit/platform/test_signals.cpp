@@ -87,7 +87,7 @@ TEST(Signals, SigintInterruptsABlockedRead) {
             pthread_kill(reader, SIGINT);
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
           }
-          static_cast<void>(write(fds[1], "x", 1));  // a read that was restarted ends here
+          if (write(fds[1], "x", 1) != 1) std::_Exit(3);  // a read that was restarted ends here
         });
         char byte;
         const ssize_t n = read(fds[0], &byte, 1);
