@@ -138,6 +138,12 @@ TEST(Terminal, SizeFromTheTerminalOrTheStandardScreen) {
   EXPECT_EQ(terminal_size(pty.slave()).rows, 25) << "a terminal that reports no size";
   EXPECT_EQ(terminal_size(pty.slave()).cols, 80);
 
+  size.ws_row = 65535;
+  size.ws_col = 65535;
+  ASSERT_EQ(ioctl(pty.master(), TIOCSWINSZ, &size), 0);
+  EXPECT_EQ(terminal_size(pty.slave()).rows, 255) << "rows and columns are 8-bit counts";
+  EXPECT_EQ(terminal_size(pty.slave()).cols, 254) << "a full row's column must fit 8 bits";
+
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
   EXPECT_EQ(terminal_size(fds[0]).rows, 25) << "not a terminal";
