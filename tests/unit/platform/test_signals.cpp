@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "platform/terminal.h"
+#include "platform/pty_fixture.h"
 
 namespace equalg::platform {
 namespace {
@@ -24,39 +25,7 @@ namespace {
 std::atomic<bool> interrupted{false};
 void note_interrupt() { interrupted.store(true); }
 
-class Pty {
- public:
-  Pty() {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY);
-    EXPECT_GE(master_, 0);
-    EXPECT_EQ(grantpt(master_), 0);
-    EXPECT_EQ(unlockpt(master_), 0);
-    slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY);
-    EXPECT_GE(slave_, 0);
-  }
-  ~Pty() {
-    close(slave_);
-    close(master_);
-  }
-  int slave() const { return slave_; }
-  std::string screen_bytes() {
-    std::string out;
-    std::uint8_t buffer[256];
-    int n;
-    while ((n = read_some(master_, buffer, sizeof buffer, 100)) > 0) {
-      out.append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(n));
-    }
-    return out;
-  }
-  bool cooked() const {
-    termios t{};
-    return tcgetattr(slave_, &t) == 0 && (t.c_lflag & ICANON) != 0 && (t.c_lflag & ECHO) != 0;
-  }
-
- private:
-  int master_ = -1;
-  int slave_ = -1;
-};
+using testing::Pty;
 
 bool is_raw(int fd) {
   termios t{};

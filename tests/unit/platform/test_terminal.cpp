@@ -13,48 +13,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/pty_fixture.h"
+
 namespace equalg::platform {
 namespace {
 
-// A pseudo-terminal: the test plays the terminal on the master side; the program's side is
-// the slave, in its default (cooked) modes.
-class Pty {
- public:
-  Pty() {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY);
-    EXPECT_GE(master_, 0);
-    EXPECT_EQ(grantpt(master_), 0);
-    EXPECT_EQ(unlockpt(master_), 0);
-    slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY);
-    EXPECT_GE(slave_, 0);
-  }
-  ~Pty() {
-    close(slave_);
-    close(master_);
-  }
-  int master() const { return master_; }
-  int slave() const { return slave_; }
-
-  // What the program sent to the terminal, waiting a little for it to cross the pty.
-  std::string screen_bytes() {
-    std::string out;
-    std::uint8_t buffer[256];
-    int n;
-    while ((n = read_some(master_, buffer, sizeof buffer, 100)) > 0) {
-      out.append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(n));
-    }
-    return out;
-  }
-  termios modes() const {
-    termios t{};
-    EXPECT_EQ(tcgetattr(slave_, &t), 0);
-    return t;
-  }
-
- private:
-  int master_ = -1;
-  int slave_ = -1;
-};
+using testing::Pty;
 
 bool is_raw(const termios& t) {
   return (t.c_lflag & (ICANON | ECHO | ISIG | IEXTEN)) == 0 && (t.c_iflag & (IXON | ICRNL)) == 0 &&
