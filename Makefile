@@ -8,7 +8,7 @@ build:
 run: build
 	./build/release/src/dialogue/equalg
 
-# Every test, with GCC, with Clang, and under the sanitizers.
+# Every test, with GCC, with Clang, and under the sanitizers; then a short fuzzing run.
 check:
 	@set -e; for p in release clang asan; do \
 	  echo "== $$p"; \
@@ -16,6 +16,8 @@ check:
 	  cmake --build --preset $$p; \
 	  ctest --preset $$p; \
 	done
+	@echo "== fuzz"
+	scripts/fuzz-short.sh 20
 
 bench:
 	cmake --preset bench >/dev/null
