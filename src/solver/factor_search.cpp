@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 
 #include "arith/arithmetic.h"
 #include "runctl/fault.h"
@@ -30,12 +33,6 @@ constexpr int kMaxProvedDegree = 80;  // positions up to n + 1 = 81 stay within 
 
 // The rows are built and within 10^100: the iteration goes on to the corrections.
 constexpr IterationEnd kRowsBuilt = IterationEnd::kCorrected;
-
-// The same test store_value makes, without its fault: the fused rows learn from it that a store
-// of the second row would stop the run, and hand that store to the two-pass order.
-bool fits_binary64(Working x) {
-  return std::fabs(x) < arith::kStoreLimit;
-}
 
 // The powers of ten of the tests, unrounded, as power forms them. power is a pure function of
 // its operands, so 10^100 and 10^20, formed once per search, are the bits every test would see
@@ -125,6 +122,31 @@ bool degree_is_proved(double degree) {
   return degree >= 2 && degree <= kMaxProvedDegree && degree == std::floor(degree);
 }
 
+// A bound on G = 1 + |r| + |s| under which no store of either row can overflow. With
+// A = max |a(i)|, induction on the recurrences gives |b(i)| <= A G^(i-1) and
+// |c(i)| <= i A G^(i-1), so every entry is at most (n+1) A G^n. With A < 2^e, n+1 < 2^7 and
+// G <= 2^k, that is below 2^(7 + e + k n); k is chosen so that this stays within 2^1020, a
+// factor 16 under DBL_MAX, far more than the roundings add (five per entry, 81 entries, two
+// rows: less than a factor 1 + 10^-13). Exponent arithmetic only: a pow here took a third of
+// a degree-2 search. Huge coefficients leave k < 0, and then no G passes.
+Working growth_limit(const double* a, int n) {
+  double largest = 0;
+  for (int i = 1; i <= n + 1; ++i) largest = std::max(largest, std::fabs(a[i]));
+  if (largest == 0) return std::numeric_limits<Working>::infinity();
+  int e = 0;
+  std::frexp(largest, &e);  // largest < 2^e
+  const int room = 1020 - 7 - e;
+  if (room < 0) return 0;
+  return std::ldexp(1.0L, room / n);
+}
+
+// A compiler barrier, no instruction: the entry just stored is read back from the row, as the
+// formula reads it. Without it Clang carries b(i) to c(i) through a stack slot and an SSE
+// register, two store-to-load hops on the recurrence instead of one: 25% at degree 40.
+inline void read_back_rows() {
+  asm volatile("" ::: "memory");
+}
+
 struct ProvedReader {
   const double* b_row;
   const double* c_row;
@@ -133,16 +155,67 @@ struct ProvedReader {
   double c(int offset) const { return c_row[n + offset]; }
 };
 
+// Whether every entry of the row outside 1 .. n+1 is +0 (the bits, so -0 counts as written).
+// Four partial ORs side by side: GCC leaves a plain loop scalar, one dependent OR per entry.
+bool clear_outside(const Table& row, int n) {
+  const auto bits_of = [&row](int i) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &row.entry[static_cast<std::size_t>(i)], sizeof bits);
+    return bits;
+  };
+  std::uint64_t any0 = bits_of(0), any1 = 0, any2 = 0, any3 = 0;
+  int i = n + 2;
+  for (; i + 3 < arith::kTableSize; i += 4) {
+    any0 |= bits_of(i);
+    any1 |= bits_of(i + 1);
+    any2 |= bits_of(i + 2);
+    any3 |= bits_of(i + 3);
+  }
+  for (; i < arith::kTableSize; ++i) any0 |= bits_of(i);
+  return (any0 | any1 | any2 | any3) == 0;
+}
+
 class ProvedAccess {
  public:
-  explicit ProvedAccess(const SolveState& st) : n_(static_cast<int>(st.degree)) {}
+  explicit ProvedAccess(const SolveState& st)
+      : n_(static_cast<int>(st.degree)),
+        growth_limit_(growth_limit(st.coef.entry.data(), n_)),
+        outside_cleared_(clear_outside(st.quot_b, n_) && clear_outside(st.quot_c, n_)) {}
 
-  // Both rows in one pass, with the roundings and the stores of the two-pass order: c(i) needs
-  // only b(i) and earlier entries. The second row goes to a buffer and reaches quot_c once the
-  // b(n+1) guard has passed, so the tables after every iteration, and at every fault, are what
-  // the two passes leave. A c(i) whose store would overflow must not stop the run before that
-  // guard has had its chance to abandon the start: the pass then finishes in the two-pass order.
   IterationEnd rows(SolveState& st, const Thresholds& th) {
+    const Working growth = 1 + std::fabs(Working{st.r}) + std::fabs(Working{st.s});
+    if (growth <= growth_limit_) [[likely]]
+      return rows_fused(st, th);
+    return rows_in_two_passes(st, th);
+  }
+
+  ProvedReader reader(const SolveState& st) const {
+    return {st.quot_b.entry.data(), st.quot_c.entry.data(), n_};
+  }
+
+  // This path never writes an entry outside 1 .. n+1. Once those entries are +0, which they
+  // normally are when the search begins (the root report clears both rows), clearing 1 .. n+1
+  // leaves the tables clear_table leaves; else the first clearing is the whole one. Two whole
+  // clear_table calls per iteration took 14% of a degree-2 search (bench/factor_search_bench).
+  void clear_rows(SolveState& st) {
+    if (!outside_cleared_) {
+      arith::clear_table(st.quot_b);
+      arith::clear_table(st.quot_c);
+      outside_cleared_ = true;
+      return;
+    }
+    std::fill_n(st.quot_b.entry.data() + 1, n_ + 1, +0.0);
+    std::fill_n(st.quot_c.entry.data() + 1, n_ + 1, +0.0);
+  }
+
+ private:
+  // Both rows in one pass, when growth_limit proves that no store can overflow: each entry is
+  // rounded to double as store_value would round it, and no test can fail. c(i) needs only b(i)
+  // and earlier entries, so the roundings are those of the two passes. The second row goes to
+  // a buffer and reaches quot_c once the b(n+1) guard has passed, so the tables after every
+  // iteration are what the two passes leave. The per-entry overflow tests this saves cost 10%
+  // at degrees 40 and 80.
+  IterationEnd rows_fused(SolveState& st, const Thresholds& th) {
     const double* a = st.coef.entry.data();
     double* b = st.quot_b.entry.data();
     double* c = c_row_.data();
@@ -150,22 +223,17 @@ class ProvedAccess {
     const Working s = st.s;
     const int last = n_ + 1;
     step_check();  // the first row, and the second beside it
-    b[1] = store_value(a[1]);
+    b[1] = a[1];
     c[1] = b[1];
-    b[2] = store_value(b[1] * r + a[2]);
-    Working c_i = c[1] * r + b[2];
-    if (!fits_binary64(c_i)) [[unlikely]]
-      return rows_in_two_passes(st, th, 2);
-    c[2] = static_cast<double>(c_i);
+    b[2] = static_cast<double>(b[1] * r + a[2]);
+    c[2] = static_cast<double>(c[1] * r + b[2]);
     for (int i = 3; i <= last; ++i) {
       // Invariant: b[1 .. i-1] and c[1 .. i-1] hold the rows for the present r, s.
       step_check();  // the pass of the first row
-      b[i] = store_value((b[i - 1] * r + a[i]) + b[i - 2] * s);
+      b[i] = static_cast<double>((b[i - 1] * r + a[i]) + b[i - 2] * s);
+      read_back_rows();
       step_check();  // the pass of the second row
-      c_i = (c[i - 1] * r + b[i]) + c[i - 2] * s;
-      if (!fits_binary64(c_i)) [[unlikely]]
-        return rows_in_two_passes(st, th, i);
-      c[i] = static_cast<double>(c_i);
+      c[i] = static_cast<double>((c[i - 1] * r + b[i]) + c[i - 2] * s);
     }
     step_check();
     if (std::fabs(Working{b[last]}) > th.row_limit) return IterationEnd::kRowBTooLarge;
@@ -176,33 +244,27 @@ class ProvedAccess {
     return kRowsBuilt;
   }
 
-  ProvedReader reader(const SolveState& st) const {
-    return {st.quot_b.entry.data(), st.quot_c.entry.data(), n_};
-  }
-
-  void clear_rows(SolveState& st) {
-    arith::clear_table(st.quot_b);
-    arith::clear_table(st.quot_c);
-  }
-
- private:
-  // The rest of the rows in the two-pass order, after the fused pass found at position
-  // stopped_at a c entry too large to store; b[1 .. stopped_at] are stored.
-  IterationEnd rows_in_two_passes(SolveState& st, const Thresholds& th, int stopped_at) {
+  // The rows as written, every store tested: huge coefficients or a start running away. A
+  // store too large stops the run at its own place in the two-pass order, so a c(i) too large
+  // to store never stops it before the b(n+1) guard has had its chance to abandon the start.
+  IterationEnd rows_in_two_passes(SolveState& st, const Thresholds& th) {
     const double* a = st.coef.entry.data();
     double* b = st.quot_b.entry.data();
     double* c = st.quot_c.entry.data();
     const Working r = st.r;
     const Working s = st.s;
     const int last = n_ + 1;
-    for (int i = stopped_at + 1; i <= last; ++i) {
+    step_check();  // the first row
+    b[1] = store_value(a[1]);
+    b[2] = store_value(b[1] * r + a[2]);
+    for (int i = 3; i <= last; ++i) {
       step_check();
       b[i] = store_value((b[i - 1] * r + a[i]) + b[i - 2] * s);
     }
     step_check();
     if (std::fabs(Working{b[last]}) > th.row_limit) return IterationEnd::kRowBTooLarge;
-    step_check();  // the second row: its store at stopped_at stops the run
-    c[1] = b[1];
+    step_check();  // the second row
+    c[1] = store_value(b[1]);
     c[2] = store_value(c[1] * r + b[2]);
     for (int i = 3; i <= last; ++i) {
       step_check();
@@ -214,14 +276,18 @@ class ProvedAccess {
   }
 
   int n_;
-  std::array<double, arith::kTableSize> c_row_{};
+  Working growth_limit_;
+  bool outside_cleared_;  // entries 0 and n+2 .. 100 of both rows are +0
+  // The second row of the fused pass; entries 1 .. n+1 are written before they are read.
+  // Left uninitialised: filling it took a tenth of a degree-2 search.
+  std::array<double, arith::kTableSize> c_row_;
 };
 
 /* ===== The iteration and the walk over the grid ===== */
 
 // D = c(n-1)^2 - c(n)*c(n-2), stored.
 template <class Reader>
-double determinant(const Reader& rows) {
+[[gnu::always_inline]] inline double determinant(const Reader& rows) {
   const double c_n1 = rows.c(-1);
   const double c_n = rows.c(0);
   const double c_n2 = rows.c(-2);
@@ -306,7 +372,7 @@ struct NoObserver {
 };
 
 template <class Access, class Observer>
-void search(SolveState& st, Access access, Observer& observer) {
+void search(SolveState& st, Access& access, Observer& observer) {
   Thresholds th;
   runctl::enter_line(NumberedLine::kSetup);
   step_check();
@@ -343,9 +409,11 @@ void search(SolveState& st, Access access, Observer& observer) {
 template <class Observer>
 void choose_and_search(SolveState& st, TableAccess access, Observer& observer) {
   if (access == TableAccess::kAuto && degree_is_proved(st.degree)) {
-    search(st, ProvedAccess(st), observer);
+    ProvedAccess proved(st);
+    search(st, proved, observer);
   } else {
-    search(st, CheckedAccess{}, observer);
+    CheckedAccess checked;
+    search(st, checked, observer);
   }
 }
 

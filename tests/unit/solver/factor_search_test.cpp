@@ -388,8 +388,17 @@ struct Walked {
   FaultRaised fault{};
 };
 
-Walked walk(const std::vector<double>& a, TableAccess access, std::size_t limit) {
-  dialogue::SolveState st = state_for(a);
+struct EquivalenceCase {
+  std::vector<double> a;
+  std::vector<Entry> dirty;  // row entries left outside 1 .. n+1 before the search
+  std::string why;
+};
+
+Walked walk(const EquivalenceCase& c, TableAccess access, std::size_t limit) {
+  dialogue::SolveState st = state_for(c.a);
+  for (const auto& e : c.dirty) {
+    (e.row == 'b' ? st.quot_b : st.quot_c).entry[static_cast<std::size_t>(e.position)] = e.value;
+  }
   Trail trail(limit);
   Walked walked;
   FaultCapture capture;
@@ -404,25 +413,36 @@ Walked walk(const std::vector<double>& a, TableAccess access, std::size_t limit)
   return walked;
 }
 
-std::vector<std::vector<double>> equivalence_polynomials() {
-  std::vector<std::vector<double>> list = {
-      {1, -3, 2},
-      {1e304, 0, 0},                    // 20200 starts with a c store that would
-                                        // overflow, then "Overflow" at (0, 0)
-      {0x1p1010, 0, -9900 * 0x1p1010},  // c(3) stops the run
-      {1, 200, 10200, 20000},           // a zero determinant
-      monomial(80),
-      {1, -55, 1320, -18150, 157773, -902055, 3416930, -8409500, 12753576, -10628640,
-       3628800},  // (x - 1) ... (x - 10)
+std::vector<EquivalenceCase> equivalence_cases() {
+  std::vector<double> huge_unit_roots(41, 0.0);  // 2^700 (x^40 - 1)
+  huge_unit_roots.front() = 0x1p700;
+  huge_unit_roots.back() = -0x1p700;
+  std::vector<EquivalenceCase> list = {
+      {{1, -3, 2}, {}, "x^2 - 3x + 2"},
+      {{1, -3, 2}, {{'b', 0, 5}, {'c', 4, 1}, {'c', 100, -2}}, "rows left dirty outside 1 .. 3"},
+      {{1, -3, 2}, {{'b', 90, -0.0}}, "a -0 left outside the rows is cleared to +0 too"},
+      {{1e304, 0, 0}, {}, "20200 starts with a c store that would overflow, then Overflow"},
+      {{0x1p1010, 0, -9900 * 0x1p1010}, {}, "c(3) stops the run"},
+      {{1, 200, 10200, 20000}, {}, "a zero determinant"},
+      {monomial(80), {}, "x^80"},
+      {monomial(80), {{'b', 0, 1}, {'c', 82, 1}}, "x^80 with dirty rows"},
+      {huge_unit_roots,
+       {},
+       "2^700 (x^40 - 1): the rows are proved free of overflow only while 1 + |r| + |s| <= 2^7"},
+      {{1, -55, 1320, -18150, 157773, -902055, 3416930, -8409500, 12753576, -10628640, 3628800},
+       {},
+       "(x - 1) ... (x - 10)"},
   };
   // Random polynomials of every size class; coefficients of mixed magnitude.
   std::mt19937_64 gen(20240611);
   std::uniform_real_distribution<double> mantissa(-10, 10);
   std::uniform_int_distribution<int> exponent(-3, 3);
   for (const int degree : {3, 4, 7, 12, 25, 40, 61, 80}) {
-    std::vector<double> a;
-    for (int i = 0; i <= degree; ++i) a.push_back(mantissa(gen) * std::pow(10.0, exponent(gen)));
-    list.push_back(a);
+    EquivalenceCase c{{}, {}, "random, degree " + std::to_string(degree)};
+    for (int i = 0; i <= degree; ++i) {
+      c.a.push_back(mantissa(gen) * std::pow(10.0, exponent(gen)));
+    }
+    list.push_back(c);
   }
   return list;
 }
@@ -430,14 +450,13 @@ std::vector<std::vector<double>> equivalence_polynomials() {
 TEST(FactorSearch, TwoPathsGiveTheSameBits) {
   // After every iteration, and at a fault, the state and both rows are bit for bit those of the
   // checked two-pass order.
-  for (const auto& a : equivalence_polynomials()) {
-    SCOPED_TRACE("degree " + std::to_string(a.size() - 1) + ", a(1) = " + std::to_string(a[0]));
+  for (const auto& c : equivalence_cases()) {
+    SCOPED_TRACE(c.why);
     // Whole searches up to degree 40 (at most some 20000 iterations here); above, the first
     // 5000 iterations, to keep the checked path's time down.
-    const std::size_t kLimit = a.size() > 41 ? 5000 : 25000;
-    const Walked proved = walk(a, TableAccess::kAuto, kLimit);
-
-    const Walked checked = walk(a, TableAccess::kChecked, kLimit);
+    const std::size_t kLimit = c.a.size() > 41 ? 5000 : 25000;
+    const Walked proved = walk(c, TableAccess::kAuto, kLimit);
+    const Walked checked = walk(c, TableAccess::kChecked, kLimit);
     ASSERT_EQ(proved.hashes.size(), checked.hashes.size());
     for (std::size_t i = 0; i < proved.hashes.size(); ++i) {
       ASSERT_EQ(proved.hashes[i], checked.hashes[i]) << "iteration " << i + 1;
