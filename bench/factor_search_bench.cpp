@@ -1,0 +1,298 @@
+// factor_search_bench.cpp: the cost of one iteration of the factor search at degrees 2, 10, 40
+// and 80, beside bare loops of the same formulas (two passes as written, and both rows fused
+// in one pass), with the ratios printed after the runs.
+//
+// Every polynomial iterates a fixed, known number of times; ns per iteration is the time of one
+// whole search divided by its iterations, counted from the state (35001 per loosening of the
+// tolerance plus the final iter_count). Before timing, each bare loop must end on the same
+// factor after the same number of iterations as factor_search, bit for bit.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "arith/arithmetic.h"
+#include "dialogue/solve_state.h"
+#include "solver/factor_search.h"
+
+namespace {
+
+using equalg::arith::power;
+using equalg::arith::Working;
+using equalg::dialogue::SolveState;
+using equalg::solver::IterationEnd;
+
+/* ===== The polynomials ===== */
+
+std::vector<double> multiply(const std::vector<double>& p, const std::vector<double>& q) {
+  std::vector<double> product(p.size() + q.size() - 1, 0.0);
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    for (std::size_t j = 0; j < q.size(); ++j) product[i + j] += p[i] * q[j];
+  }
+  return product;
+}
+
+std::vector<double> unit_roots(int n) {  // x^n - 1
+  std::vector<double> a(static_cast<std::size_t>(n) + 1, 0.0);
+  a.front() = 1;
+  a.back() = -1;
+  return a;
+}
+
+struct Equation {
+  const char* name;
+  std::vector<double> a;  // a(1) .. a(n+1)
+};
+
+// Integer coefficients, exact in binary64.
+const std::map<int, Equation>& equations() {
+  static const std::map<int, Equation> kEquations = [] {
+    const std::vector<double> q = {1, 99, 98};  // (x + 1)(x + 98), near the first start
+    std::map<int, Equation> list;
+    list[2] = {"x^2 - 3x + 2", {1, -3, 2}};
+    list[10] = {"(x^2 + 99x + 98)^3 (x^4 - 1)",
+                multiply(multiply(multiply(q, q), q), unit_roots(4))};
+    list[40] = {"x^40 - 1", unit_roots(40)};
+    list[80] = {"x^80 - 1", unit_roots(80)};
+    return list;
+  }();
+  return kEquations;
+}
+
+SolveState state_for(const std::vector<double>& a) {
+  SolveState st;
+  for (std::size_t i = 0; i < a.size(); ++i) st.coef.entry[i + 1] = a[i];
+  st.degree = static_cast<double>(a.size()) - 1;
+  return st;
+}
+
+// Iterations of the search just made, from its state.
+long iterations_of(const SolveState& st) {
+  const double loosenings = st.tol_exp + 13;
+  return static_cast<long>(loosenings * 35001 + st.iter_count);
+}
+
+/* ===== The bare loops: the same formulas, stores to double, no checks, no step_check ===== */
+
+// A compiler barrier, no instruction: row entries are read back from the rows after each
+// store, as the search reads its tables. Without it GCC rounds each entry through a stack slot
+// and an SSE register before storing it, two store-to-load hops on the recurrence instead of
+// one, and the bare loops ran up to 15% slower than the search.
+inline void reload_rows() {
+  asm volatile("" ::: "memory");
+}
+
+struct BareResult {
+  double r, s;
+  long iterations;
+};
+
+// Grid walk, guards, corrections, budget and convergence as in the search; the rows in two
+// passes or fused. Squares and powers of ten through power, as the formulas have them.
+// The rows live outside the function, as the search's tables do: with local arrays GCC keeps
+// the row entries in variables and carries each through an SSE register and the stack, which
+// made the bare loops up to a third slower than the search itself.
+template <bool kFused>
+[[gnu::noinline]] BareResult bare_search(const double* a, int n, double* b, double* c) {
+  const Working row_limit = power(10, 100);
+  const Working numerator_limit = power(10, 20);
+  double tol_exp = -13;
+  Working tolerance = power(10, tol_exp);
+  double iter_count = 0;
+  long iterations = 0;
+  for (double start_r = -100;; start_r += 1) {
+    for (double start_s = -100; start_s <= 100; start_s += 1) {
+      double r = start_r;
+      double s = start_s;
+      for (;;) {
+        iter_count += 1;
+        ++iterations;
+        const Working rw = r;
+        const Working sw = s;
+        b[1] = a[1];
+        b[2] = static_cast<double>(b[1] * rw + a[2]);
+        if constexpr (kFused) {
+          c[1] = b[1];
+          c[2] = static_cast<double>(c[1] * rw + b[2]);
+          for (int i = 3; i <= n + 1; ++i) {
+            b[i] = static_cast<double>((b[i - 1] * rw + a[i]) + b[i - 2] * sw);
+            reload_rows();
+            c[i] = static_cast<double>((c[i - 1] * rw + b[i]) + c[i - 2] * sw);
+            reload_rows();
+          }
+          if (std::fabs(Working{b[n + 1]}) > row_limit) break;
+        } else {
+          for (int i = 3; i <= n + 1; ++i) {
+            b[i] = static_cast<double>((b[i - 1] * rw + a[i]) + b[i - 2] * sw);
+            reload_rows();
+          }
+          if (std::fabs(Working{b[n + 1]}) > row_limit) break;
+          c[1] = b[1];
+          c[2] = static_cast<double>(c[1] * rw + b[2]);
+          for (int i = 3; i <= n + 1; ++i) {
+            c[i] = static_cast<double>((c[i - 1] * rw + b[i]) + c[i - 2] * sw);
+            reload_rows();
+          }
+        }
+        if (std::fabs(Working{c[n + 1]}) > row_limit) break;
+        const double nr =
+            static_cast<double>(-b[n] * Working{c[n - 1]} + b[n + 1] * Working{c[n - 2]});
+        if (nr > numerator_limit) break;
+        double d = static_cast<double>(power(c[n - 1], 2) - c[n] * Working{c[n - 2]});
+        if (d == 0) break;
+        const double delta_r = static_cast<double>(nr / Working{d});
+        const double ns = static_cast<double>(c[n] * Working{b[n]} - b[n + 1] * Working{c[n - 1]});
+        if (ns > numerator_limit) break;
+        d = static_cast<double>(power(c[n - 1], 2) - c[n] * Working{c[n - 2]});
+        if (d == 0) break;
+        const double delta_s = static_cast<double>(ns / Working{d});
+        if (iter_count > 35000) {
+          tol_exp += 1;
+          tolerance = power(10, tol_exp);
+          iter_count = 0;
+          break;
+        }
+        if (std::fabs(Working{delta_r}) <= tolerance && std::fabs(Working{delta_s}) <= tolerance) {
+          return {r, s, iterations};
+        }
+        r = static_cast<double>(r + Working{delta_r});
+        s = static_cast<double>(s + Working{delta_s});
+      }
+    }
+  }
+}
+
+/* ===== The benchmarks ===== */
+
+// Iterations per search, and how they ended, from one observed search.
+struct Profile : equalg::solver::SearchObserver {
+  long iterations = 0;
+  long corrected = 0;  // reached the corrections
+  long rows_only = 0;  // left at the b(n+1) guard: the first row only, in two passes
+  bool after_iteration(const SolveState& /*st*/, IterationEnd end) override {
+    ++iterations;
+    if (end == IterationEnd::kCorrected || end == IterationEnd::kConverged ||
+        end == IterationEnd::kBudgetSpent) {
+      ++corrected;
+    }
+    if (end == IterationEnd::kRowBTooLarge) ++rows_only;
+    return true;
+  }
+};
+
+void set_counters(benchmark::State& state, long iterations) {
+  state.counters["iters/search"] = static_cast<double>(iterations);
+  // Search iterations per second; the table after the runs gives ns per iteration.
+  state.counters["iter/s"] = benchmark::Counter(static_cast<double>(iterations),
+                                                benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_FactorSearch(benchmark::State& state) {
+  const Equation& e = equations().at(static_cast<int>(state.range(0)));
+  SolveState st = state_for(e.a);
+  Profile profile;
+  equalg::solver::factor_search_observed(st, profile);
+  for (auto _ : state) {
+    equalg::solver::factor_search(st);
+    benchmark::DoNotOptimize(st.r);
+  }
+  const long iterations = iterations_of(st);
+  if (iterations != profile.iterations) state.SkipWithError("iteration count differs");
+  set_counters(state, iterations);
+  state.counters["% corrected"] =
+      100.0 * static_cast<double>(profile.corrected) / static_cast<double>(profile.iterations);
+  state.counters["% b guard"] =
+      100.0 * static_cast<double>(profile.rows_only) / static_cast<double>(profile.iterations);
+  state.SetLabel(e.name);
+}
+
+template <bool kFused>
+void BM_Bare(benchmark::State& state) {
+  const Equation& e = equations().at(static_cast<int>(state.range(0)));
+  SolveState st = state_for(e.a);
+  equalg::solver::factor_search(st);
+  const double* a = st.coef.entry.data();
+  const int n = static_cast<int>(st.degree);
+  std::vector<double> b(equalg::arith::kTableSize, 0.0);
+  std::vector<double> c(equalg::arith::kTableSize, 0.0);
+  BareResult result{};
+  for (auto _ : state) {
+    result = bare_search<kFused>(a, n, b.data(), c.data());
+    benchmark::DoNotOptimize(result);
+  }
+  if (result.iterations != iterations_of(st) || result.r != st.r || result.s != st.s) {
+    state.SkipWithError("the bare loop does not follow the search");
+  }
+  set_counters(state, result.iterations);
+  state.SetLabel(e.name);
+}
+
+void degrees(benchmark::internal::Benchmark* b) {
+  for (const auto& [degree, e] : equations()) b->Arg(degree);
+}
+
+BENCHMARK(BM_FactorSearch)->Apply(degrees);
+BENCHMARK(BM_Bare<false>)->Name("BM_BareTwoPass")->Apply(degrees);
+BENCHMARK(BM_Bare<true>)->Name("BM_BareFused")->Apply(degrees);
+
+/* ===== The ratios ===== */
+
+// The console report (only the mean, median and spread when the runs are repeated), then a
+// table of ns per iteration and the ratios of the search to the bare loops, each figure from
+// the fastest repetition: the one least disturbed by the rest of the machine.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    std::vector<Run> shown;
+    for (const Run& run : runs) {
+      if (run.run_type == Run::RT_Aggregate || run.repetitions <= 1) shown.push_back(run);
+      if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
+      const std::string name = run.benchmark_name();
+      const std::size_t slash = name.find('/');
+      const auto counter = run.counters.find("iter/s");
+      if (slash == std::string::npos || counter == run.counters.end()) continue;
+      const int degree = std::stoi(name.substr(slash + 1));
+      const double ns = 1e9 / counter->second.value;
+      double& best = ns_per_iter_[degree][name.substr(0, slash)];
+      if (best == 0 || ns < best) best = ns;
+    }
+    ConsoleReporter::ReportRuns(shown);
+  }
+
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    std::printf("\nns per iteration, fastest repetition; the search against the bare loops\n");
+    std::printf("%-7s %14s %14s %14s %12s %12s\n", "degree", "search ns/it", "two-pass ns/it",
+                "fused ns/it", "vs two-pass", "vs fused");
+    for (const auto& row : ns_per_iter_) {
+      const int degree = row.first;
+      const std::map<std::string, double>& figures = row.second;
+      const auto figure = [&figures](const char* name) {
+        const auto it = figures.find(name);
+        return it == figures.end() ? NAN : it->second;
+      };
+      const double search = figure("BM_FactorSearch");
+      const double two_pass = figure("BM_BareTwoPass");
+      const double fused = figure("BM_BareFused");
+      std::printf("%-7d %14.1f %14.1f %14.1f %11.3fx %11.3fx\n", degree, search, two_pass, fused,
+                  search / two_pass, search / fused);
+    }
+  }
+
+ private:
+  std::map<int, std::map<std::string, double>> ns_per_iter_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}
