@@ -113,7 +113,7 @@ std::string ConsoleInput::edit_line() {
       }
       apply_batch(line, batch, effects);
       if (pending) {
-        if (echo_ != nullptr && effects.first_changed != std::string::npos) {
+        if (echo_ != nullptr && effects.first_changed != EditEffects::kNothingChanged) {
           redraw(view, *echo_, line, effects.first_changed);
         }
         effects = EditEffects{};
@@ -134,7 +134,7 @@ std::string ConsoleInput::edit_line() {
           hide_label_row(*echo_);
         }
       }
-      if (effects.first_changed != std::string::npos) {
+      if (effects.first_changed != EditEffects::kNothingChanged) {
         redraw(view, *echo_, line, effects.first_changed);
       } else {
         place_cursor(view, *echo_, line.cursor);

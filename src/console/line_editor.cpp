@@ -124,7 +124,7 @@ bool word_char_at(const EditLine& line, std::size_t pos) {
 }
 
 void mark_changed(const EditLine& line, std::size_t pos, EditEffects& effects) {
-  if (effects.first_changed == EditEffects::npos) {
+  if (effects.first_changed == EditEffects::kNothingChanged) {
     effects.old_length = line.text.size();
     effects.first_changed = pos;
   } else {

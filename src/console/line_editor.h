@@ -25,10 +25,10 @@ struct EditLine {
 // What an edit asks of the screen. Effects add up over several calls until the caller has
 // acted on them and starts afresh with a new EditEffects.
 struct EditEffects {
-  static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+  static constexpr std::size_t kNothingChanged = static_cast<std::size_t>(-1);
   int bells = 0;
   bool toggle_label_row = false;
-  std::size_t first_changed = npos;  // first text position whose character changed, for the redraw
+  std::size_t first_changed = kNothingChanged;  // first text position whose character changed, for the redraw
   std::size_t old_length = 0;        // the text's length before that first change
 };
 

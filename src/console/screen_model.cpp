@@ -6,19 +6,27 @@
 
 namespace equalg::console {
 
+namespace {
+// Cells are kept row after row; sizes are small (the terminal's, at most 255 x 254).
+std::size_t cell_count(int rows, int cols) {
+  return static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols);
+}
+}  // namespace
+
 ScreenModel::ScreenModel(int rows, int cols)
-    : rows_(rows), cols_(cols), cells_(static_cast<std::size_t>(rows * cols)) {
+    : rows_(rows), cols_(cols), cells_(cell_count(rows, cols)) {
   assert(rows >= 2 && cols >= 1);
 }
 
 const Cell& ScreenModel::cell(int row, int col) const {
   assert(row >= 1 && row <= rows_ && col >= 1 && col <= cols_);
-  return cells_[static_cast<std::size_t>((row - 1) * cols_ + (col - 1))];
+  return cells_[cell_count(row - 1, cols_) + static_cast<std::size_t>(col - 1)];
 }
 
 void ScreenModel::put(int row, int col, std::uint8_t ch) {
   assert(row >= 1 && row <= rows_ && col >= 1 && col <= cols_);
-  cells_[static_cast<std::size_t>((row - 1) * cols_ + (col - 1))] = Cell{ch, kLightGreyOnBlack};
+  cells_[cell_count(row - 1, cols_) + static_cast<std::size_t>(col - 1)] =
+      Cell{ch, kLightGreyOnBlack};
 }
 
 void ScreenModel::move_cursor(int row, int col) {
@@ -49,13 +57,15 @@ void ScreenModel::clear() {
 }
 
 void ScreenModel::blank_row(int row) {
-  auto first = cells_.begin() + (row - 1) * cols_;
+  auto first = cells_.begin() + static_cast<std::ptrdiff_t>(cell_count(row - 1, cols_));
   std::fill(first, first + cols_, Cell{});
 }
 
 void ScreenModel::scroll_region_up() {
   auto region = cells_.begin();
-  std::copy(region + cols_, region + scroll_bottom() * cols_, region);
+  const auto width = static_cast<std::ptrdiff_t>(cols_);
+  std::copy(region + width, region + static_cast<std::ptrdiff_t>(cell_count(scroll_bottom(), cols_)),
+            region);
   blank_row(scroll_bottom());
   ++pending_scrolls;
 }

@@ -46,14 +46,14 @@ void TerminalRenderer::render(ScreenModel& screen, std::string& out) {
 }
 
 std::uint8_t& TerminalRenderer::sent(int row, int col) {
-  return sent_[static_cast<std::size_t>((row - 1) * cols_ + (col - 1))];
+  return sent_[cells(row - 1) + static_cast<std::size_t>(col - 1)];
 }
 
 // A blank terminal with the model's scrolling region; the cells follow as changes.
 void TerminalRenderer::repaint(const ScreenModel& screen, std::string& out) {
   rows_ = screen.rows();
   cols_ = screen.cols();
-  sent_.assign(static_cast<std::size_t>(rows_ * cols_), ' ');
+  sent_.assign(cells(rows_), ' ');
   out += kDefaultAttributes;  // so that the erased cells have the default colours
   out += kEraseDisplay;
   out += kCursorHome;
@@ -73,9 +73,10 @@ void TerminalRenderer::scroll(const ScreenModel& screen, int count, std::string&
   move_to(bottom, 1, out);
   for (int i = 0; i < count; ++i) out += kLineFeed;
   auto region = sent_.begin();
-  const auto moved = static_cast<std::ptrdiff_t>(count * cols_);
-  std::copy(region + moved, region + bottom * cols_, region);
-  std::fill(region + (bottom - count) * cols_, region + bottom * cols_, std::uint8_t{' '});
+  const auto moved = static_cast<std::ptrdiff_t>(cells(count));
+  const auto end = static_cast<std::ptrdiff_t>(cells(bottom));
+  std::copy(region + moved, region + end, region);
+  std::fill(region + (end - moved), region + end, std::uint8_t{' '});
 }
 
 void TerminalRenderer::send_cells(const ScreenModel& screen, std::string& out) {

@@ -45,6 +45,10 @@ class TerminalRenderer : public console::ScreenPresenter {
   void send_cursor(const console::ScreenModel& screen, std::string& out);
   void move_to(int row, int col, std::string& out);
   std::uint8_t& sent(int row, int col);
+  // The number of cells in the first rows rows.
+  std::size_t cells(int rows) const {
+    return static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols_);
+  }
 
   int fd_;
   bool valid_ = false;

@@ -1,8 +1,6 @@
 // terminal.cpp: termios raw mode, the terminal's size, and the loops around read and write.
 #include "platform/terminal.h"
 
-#include <algorithm>
-
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>

@@ -225,7 +225,7 @@ TEST(LineEditor, CtrlTAsksForTheLabelRowAndLeavesTheLine) {
   EditEffects effects;
   apply(line, code(20), effects);
   EXPECT_TRUE(effects.toggle_label_row);
-  EXPECT_EQ(effects.first_changed, EditEffects::npos);
+  EXPECT_EQ(effects.first_changed, EditEffects::kNothingChanged);
   apply(line, code(20), effects);
   EXPECT_FALSE(effects.toggle_label_row) << "twice before a redraw: shown and hidden again";
   EXPECT_EQ(line.text, "abc");
@@ -242,7 +242,7 @@ struct ChangeCase {
 };
 
 TEST(LineEditor, EffectsNameTheFirstChangedPosition) {
-  constexpr auto npos = EditEffects::npos;
+  constexpr auto npos = EditEffects::kNothingChanged;
   const ChangeCase cases[] = {
       {"abcd", 2, typed("X"), 2, 4, "a typed character"},
       {"abcd", 3, {kBackspace}, 2, 4, "Backspace changes the position before the cursor"},
@@ -299,7 +299,7 @@ TEST(LineEditor, BatchIsOneEditRefusedWhole) {
     EXPECT_EQ(line.text, c.want_text);
     EXPECT_EQ(line.cursor, c.want_cursor);
     EXPECT_EQ(effects.bells, c.accepted ? 0 : 1);
-    EXPECT_EQ(effects.first_changed, c.accepted ? c.cursor : EditEffects::npos);
+    EXPECT_EQ(effects.first_changed, c.accepted ? c.cursor : EditEffects::kNothingChanged);
   }
 }
 
