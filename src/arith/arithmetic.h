@@ -94,6 +94,18 @@ inline double table_entry(const Table& table, std::int16_t position) {
   return table.entry[static_cast<std::size_t>(position)];
 }
 
+// A formula's table operand: the number position becomes a table position and is tested.
+inline double read_entry(const Table& table, Working position) {
+  return table_entry(table, table_index(position));
+}
+
+// An assignment to a table entry: the right-hand side is already evaluated (value); then the
+// target's position is converted and tested; then the value is stored.
+inline void assign_entry(Table& table, Working position, Working value) {
+  double& target = table_entry(table, table_index(position));
+  target = store_value(value);
+}
+
 // Every entry, positions 0 .. 100, becomes +0.
 void clear_table(Table& table);
 

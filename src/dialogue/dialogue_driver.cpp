@@ -16,9 +16,9 @@ namespace equalg::dialogue {
 
 namespace {
 
+using arith::assign_entry;
+using arith::read_entry;
 using arith::store_value;
-using arith::table_entry;
-using arith::table_index;
 using arith::Working;
 using runctl::enter_line;
 using runctl::NumberedLine;
@@ -103,7 +103,7 @@ void read_coefficients(DialogueDriver& d) {
       d.out.write_text(texts::kLeadingNotZero, true);
       value = read_coefficient(d, i);
     }
-    table_entry(st.coef, table_index(i)) = store_value(value);
+    assign_entry(st.coef, i, value);
   }
 }
 
@@ -117,8 +117,7 @@ void start_solving(DialogueDriver& d) {
   const double last = store_value(Working{st.degree} + 1);
   for (double i = 1; i <= last; i = store_value(Working{i} + 1)) {
     step_check();
-    const double value = table_entry(st.coef, table_index(i));
-    table_entry(st.coef_saved, table_index(i)) = value;
+    assign_entry(st.coef_saved, i, read_entry(st.coef, i));
   }
   step_check();
   d.out.write_text(std::string(texts::kRuleLength, '-'), true);

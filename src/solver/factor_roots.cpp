@@ -9,20 +9,12 @@
 namespace equalg::solver {
 namespace {
 
+using arith::assign_entry;
+using arith::read_entry;
 using arith::store_value;
 using arith::Table;
 using arith::Working;
 using runctl::step_check;
-
-double read(const Table& table, Working position) {
-  return arith::table_entry(table, arith::table_index(position));
-}
-
-// The value is already evaluated; then the target's position is tested; then the store.
-void assign(Table& table, Working position, Working value) {
-  double& target = arith::table_entry(table, arith::table_index(position));
-  target = store_value(value);
-}
 
 // "x(" ; number ; ")=": the start of every root line.
 void write_root_number(console::ConsoleOutput& out, double number) {
@@ -49,12 +41,12 @@ bool factor_roots(dialogue::SolveState& st, console::ConsoleOutput& out) {
     const double x1 = store_value((arith::square_root(disc) + st.r) / 2);
     write_root_number(out, k);
     out.write_number(x1, true);
-    assign(st.root_re, k, x1);
+    assign_entry(st.root_re, k, x1);
     step_check();
     const double x2 = store_value((st.r - arith::square_root(disc)) / 2);
     write_root_number(out, k_next);
     out.write_number(x2, true);
-    assign(st.root_re, k_next, x2);
+    assign_entry(st.root_re, k_next, x2);
   } else {
     // A complex pair; disc = 0, a double root, is written as one with imaginary part 0.
     step_check();
@@ -63,10 +55,10 @@ bool factor_roots(dialogue::SolveState& st, console::ConsoleOutput& out) {
     const double re = store_value(Working{st.r} / 2);
     const double im = store_value(arith::square_root(disc) / 2);
     step_check();
-    assign(st.root_re, k, re);
-    assign(st.root_im, k, im);
-    assign(st.root_re, k_next, re);
-    assign(st.root_im, k_next, -Working{im});
+    assign_entry(st.root_re, k, re);
+    assign_entry(st.root_im, k, im);
+    assign_entry(st.root_re, k_next, re);
+    assign_entry(st.root_im, k_next, -Working{im});
     step_check();
     write_root_number(out, k);
     out.write_number(re);
@@ -85,8 +77,8 @@ bool factor_roots(dialogue::SolveState& st, console::ConsoleOutput& out) {
   const double last = store_value(Working{st.degree} - 1);
   for (double i = 1; i <= last; i = store_value(Working{i} + 1)) {
     step_check();
-    const double quotient = read(st.quot_b, i);
-    assign(st.coef, i, quotient);
+    const double quotient = read_entry(st.quot_b, i);
+    assign_entry(st.coef, i, quotient);
   }
   st.degree = store_value(Working{st.degree} - 2);
 
@@ -98,12 +90,12 @@ bool factor_roots(dialogue::SolveState& st, console::ConsoleOutput& out) {
     return true;
   }
   step_check();  // the last root, of coef(1) x + quot_b(2)
-  const double b2 = read(st.quot_b, 2);
-  const double a1 = read(st.coef, 1);
+  const double b2 = read_entry(st.quot_b, 2);
+  const double a1 = read_entry(st.coef, 1);
   const double x = store_value(arith::divide(-Working{b2}, a1));
   write_root_number(out, st.last_root_number);
   out.write_number(x, true);
-  assign(st.root_re, st.last_root_number, x);
+  assign_entry(st.root_re, st.last_root_number, x);
   return false;
 }
 

@@ -18,6 +18,8 @@
 namespace equalg::solver {
 namespace {
 
+using arith::assign_entry;
+using arith::read_entry;
 using arith::store_value;
 using arith::Table;
 using arith::Working;
@@ -47,22 +49,11 @@ struct Thresholds {
 
 /* ===== Checked access: every position converted and tested as the formulas reach it ===== */
 
-double read(const Table& table, Working position) {
-  return arith::table_entry(table, arith::table_index(position));
-}
-
-// The right-hand side is already evaluated (it is the argument); then the target's position is
-// converted and tested, then the value is stored.
-void assign(Table& table, Working position, Working value) {
-  double& target = arith::table_entry(table, arith::table_index(position));
-  target = store_value(value);
-}
-
 // Reads b(n + offset) and c(n + offset), offset -2 .. 1, converting n + offset each time.
 struct CheckedReader {
   const SolveState& st;
-  double b(int offset) const { return read(st.quot_b, Working{st.degree} + offset); }
-  double c(int offset) const { return read(st.quot_c, Working{st.degree} + offset); }
+  double b(int offset) const { return read_entry(st.quot_b, Working{st.degree} + offset); }
+  double c(int offset) const { return read_entry(st.quot_c, Working{st.degree} + offset); }
 };
 
 // One synthetic-division row: row(1) = in(1); row(2) = row(1)*r + in(2);
@@ -72,19 +63,19 @@ struct CheckedReader {
 void checked_row(const SolveState& st, const Table& in, Table& row) {
   const Working r = st.r;
   const Working s = st.s;
-  assign(row, 1, read(in, 1));
+  assign_entry(row, 1, read_entry(in, 1));
   {
-    const double row1 = read(row, 1);
-    const double in2 = read(in, 2);
-    assign(row, 2, row1 * r + in2);
+    const double row1 = read_entry(row, 1);
+    const double in2 = read_entry(in, 2);
+    assign_entry(row, 2, row1 * r + in2);
   }
   const double last = store_value(Working{st.degree} + 1);
   for (double i = 3; i <= last; i = store_value(Working{i} + 1)) {
     step_check();
-    const double prev = read(row, Working{i} - 1);
-    const double in_i = read(in, i);
-    const double prev2 = read(row, Working{i} - 2);
-    assign(row, i, (prev * r + in_i) + prev2 * s);
+    const double prev = read_entry(row, Working{i} - 1);
+    const double in_i = read_entry(in, i);
+    const double prev2 = read_entry(row, Working{i} - 2);
+    assign_entry(row, i, (prev * r + in_i) + prev2 * s);
   }
 }
 
@@ -93,13 +84,13 @@ struct CheckedAccess {
     step_check();  // the first row
     checked_row(st, st.coef, st.quot_b);
     step_check();
-    if (std::fabs(Working{read(st.quot_b, Working{st.degree} + 1)}) > th.row_limit) {
+    if (std::fabs(Working{read_entry(st.quot_b, Working{st.degree} + 1)}) > th.row_limit) {
       return IterationEnd::kRowBTooLarge;
     }
     step_check();  // the second row
     checked_row(st, st.quot_b, st.quot_c);
     step_check();
-    if (std::fabs(Working{read(st.quot_c, Working{st.degree} + 1)}) > th.row_limit) {
+    if (std::fabs(Working{read_entry(st.quot_c, Working{st.degree} + 1)}) > th.row_limit) {
       return IterationEnd::kRowCTooLarge;
     }
     return kRowsBuilt;

@@ -12,6 +12,8 @@
 namespace equalg::verify {
 namespace {
 
+using arith::assign_entry;
+using arith::read_entry;
 using arith::store_value;
 using arith::Table;
 using arith::Working;
@@ -21,22 +23,12 @@ using runctl::step_check;
 constexpr std::string_view kHeading =
     "----------- VERIFICA (Tramite l'algoritmo di HORNER)------------------";
 
-double read(const Table& table, Working position) {
-  return arith::table_entry(table, arith::table_index(position));
-}
-
-// The value is already evaluated; then the target's position is tested; then the store.
-void assign(Table& table, Working position, Working value) {
-  double& target = arith::table_entry(table, arith::table_index(position));
-  target = store_value(value);
-}
-
 // A root part less than 10^-15 above a whole number becomes that number. Only above: floor
 // makes 1.9999999999999998 a distance of almost 1 from 1.
 void snap(Table& part, double j, double fraction) {
   if (std::fabs(Working{fraction}) < arith::power(10, -15)) {
-    const double value = read(part, j);
-    assign(part, j, whole_below(value));
+    const double value = read_entry(part, j);
+    assign_entry(part, j, whole_below(value));
   }
 }
 
@@ -57,9 +49,9 @@ void horner_check(dialogue::SolveState& st, console::ConsoleOutput& out) {
     double fr;
     double fi;
     {
-      const double re = read(st.root_re, j);
+      const double re = read_entry(st.root_re, j);
       fr = store_value(re - whole_below(re));
-      const double im = read(st.root_im, j);
+      const double im = read_entry(st.root_im, j);
       fi = store_value(im - whole_below(im));
     }
 
@@ -68,30 +60,30 @@ void horner_check(dialogue::SolveState& st, console::ConsoleOutput& out) {
     snap(st.root_im, j, fi);
 
     step_check();  // P + iQ: row i from row i-1, real and imaginary parts from the same row
-    const double x = read(st.root_re, j);
-    const double y = read(st.root_im, j);
-    assign(st.horner_re, 1, read(st.coef_saved, 1));
-    assign(st.horner_im, 1, 0);
+    const double x = read_entry(st.root_re, j);
+    const double y = read_entry(st.root_im, j);
+    assign_entry(st.horner_re, 1, read_entry(st.coef_saved, 1));
+    assign_entry(st.horner_im, 1, 0);
     const double last = store_value(Working{st.degree_entered} + 1);
     for (double i = 2; i <= last; i = store_value(Working{i} + 1)) {
       step_check();
-      const double re_prev = read(st.horner_re, Working{i} - 1);
-      const double im_prev = read(st.horner_im, Working{i} - 1);
-      const double coefficient = read(st.coef_saved, i);
-      assign(st.horner_re, i, (x * Working{re_prev} - y * Working{im_prev}) + coefficient);
-      assign(st.horner_im, i, y * Working{re_prev} + x * Working{im_prev});
+      const double re_prev = read_entry(st.horner_re, Working{i} - 1);
+      const double im_prev = read_entry(st.horner_im, Working{i} - 1);
+      const double coefficient = read_entry(st.coef_saved, i);
+      assign_entry(st.horner_re, i, (x * Working{re_prev} - y * Working{im_prev}) + coefficient);
+      assign_entry(st.horner_im, i, y * Working{re_prev} + x * Working{im_prev});
     }
 
     step_check();
     out.write_text("VALORE di P (x(");
     out.write_number(j);
     out.write_text(")):");
-    const bool real_root = read(st.root_im, j) == 0;
-    const double p = read(st.horner_re, last);
+    const bool real_root = read_entry(st.root_im, j) == 0;
+    const double p = read_entry(st.horner_re, last);
     if (real_root) {
       out.write_number(p, true);
     } else {
-      const double q = read(st.horner_im, last);
+      const double q = read_entry(st.horner_im, last);
       out.write_number(p);
       if (q < 0) {
         out.write_text(" - i");
