@@ -238,7 +238,7 @@ class ProvedAccess {
   // The rows as written, every store tested: huge coefficients or a start running away. A
   // store too large stops the run at its own place in the two-pass order, so a c(i) too large
   // to store never stops it before the b(n+1) guard has had its chance to abandon the start.
-  IterationEnd rows_in_two_passes(SolveState& st, const Thresholds& th) {
+  IterationEnd rows_in_two_passes(SolveState& st, const Thresholds& th) const {
     const double* a = st.coef.entry.data();
     double* b = st.quot_b.entry.data();
     double* c = st.quot_c.entry.data();

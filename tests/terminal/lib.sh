@@ -116,19 +116,20 @@ tt_launch() {
   tt_kill_server
   TT_LAUNCHES=$((TT_LAUNCHES + 1))
   TT_SERVER="equalg-tt-$$-$TT_LAUNCHES"
-  tt_tmux new-session -d -s tt -x 80 -y 25 'exec sleep 3600' \
+  local rows=${TT_PANE_ROWS:-25}  # 25 is the standard screen; a test may ask for another height
+  tt_tmux new-session -d -s tt -x 80 -y "$rows" 'exec sleep 3600' \
     || tt_fail "tmux could not start a session"
   tt_tmux set-option -g status off \; \
-    set-option -g default-size 80x25 \; \
+    set-option -g default-size "80x$rows" \; \
     set-option -g window-size manual \; \
     set-option -g default-shell /bin/sh \; \
     set-option -g default-terminal "$(tt_terminal_type)" \; \
     set-option -g remain-on-exit on \; \
     set-option -g remain-on-exit-format '' \; \
-    resize-window -t tt -x 80 -y 25 >/dev/null || tt_fail "tmux refused the session options"
+    resize-window -t tt -x 80 -y "$rows" >/dev/null || tt_fail "tmux refused the session options"
   local size
   size=$(tt_tmux display-message -p -t "$TT_TARGET" '#{pane_width}x#{pane_height}')
-  [ "$size" = 80x25 ] || tt_fail "the pane is $size, not 80x25"
+  [ "$size" = "80x$rows" ] || tt_fail "the pane is $size, not 80x$rows"
   tt_tmux respawn-pane -k -t "$TT_TARGET" "$command" || tt_fail "tmux could not start: $command"
 }
 
