@@ -86,6 +86,14 @@ int main() {
                                               : static_cast<console::KeySource&>(redirected);
 
   Screen* shown = screen ? screen.get() : echo_screen.get();
+  // While a prompt waits, a resized or continued terminal is drawn again at once.
+  if (shown != nullptr) {
+    keyboard.set_idle_work([shown] {
+      if (!platform::take_repaint_request()) return;
+      shown->renderer.invalidate();
+      shown->renderer.present(shown->model);
+    });
+  }
   console::ConsoleInput in(*out, keys, shown ? &shown->model : nullptr, shown);
 
   runctl::RunControl run;

@@ -46,6 +46,7 @@ std::optional<console::Key> KeyboardBuffer::next_key() {
       }
     }
     step_check();
+    if (idle_work_) idle_work_();
   }
 }
 

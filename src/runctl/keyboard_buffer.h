@@ -19,6 +19,10 @@ class KeyboardBuffer : public console::KeySource, public ClosingKeyWait {
   explicit KeyboardBuffer(std::function<void()> discard_terminal = {})
       : discard_terminal_(std::move(discard_terminal)) {}
 
+  // Runs in the program's flow every short while that a reader waits for a key (a repaint
+  // after the terminal was resized or the program continued after a stop).
+  void set_idle_work(std::function<void()> work) { idle_work_ = std::move(work); }
+
   void push(console::Key key);
   void wake();  // a request was posted: let a waiting reader run step_check now
 
@@ -38,6 +42,7 @@ class KeyboardBuffer : public console::KeySource, public ClosingKeyWait {
   std::condition_variable changed_;
   std::deque<console::Key> keys_;
   std::function<void()> discard_terminal_;
+  std::function<void()> idle_work_;
 };
 
 }  // namespace equalg::runctl
