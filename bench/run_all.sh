@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # Runs every benchmark program built in the given build directory (default build/bench) and
-# prints its figures. Further arguments go to every program in place of the defaults below,
-# ten repetitions of at least 0.2 s, which steady the figures on a busy machine.
+# prints its figures, then the whole-process figures of the program itself (process_figures.py)
+# and the bytes it sends to a terminal (pty_bytes.py). Further arguments go to every benchmark
+# program in place of the defaults below, ten repetitions of at least 0.2 s, which steady the
+# figures on a busy machine; solve_vs_gsl_bench, whose slowest cases take a third of a second
+# per solve, gets three.
 set -euo pipefail
 
+here=$(cd "$(dirname "$0")" && pwd)
 build_dir=${1:-build/bench}
 shift || true
+custom=$#
 if [ $# -eq 0 ]; then
   set -- --benchmark_repetitions=10 --benchmark_min_time=0.2
 fi
@@ -18,6 +23,23 @@ fi
 
 for program in "${programs[@]}"; do
   echo "== $(basename "$program")"
-  "$program" "$@"
+  if [ "$(basename "$program")" = solve_vs_gsl_bench ] && [ "$custom" -eq 0 ]; then
+    "$program" --benchmark_repetitions=3 --benchmark_min_time=0.2
+  else
+    "$program" "$@"
+  fi
   echo
 done
+
+equalg="$build_dir/src/dialogue/equalg"
+echo "== whole process (redirected standard input and output)"
+python3 "$here/process_figures.py" "$equalg"
+if command -v hyperfine >/dev/null; then
+  printf '2\n1\n-3\n2\n\n' >"$build_dir/quadratic.in"
+  # The shell's own start is measured by hyperfine and subtracted.
+  hyperfine --warmup 20 --runs 200 --output null "$equalg < $build_dir/quadratic.in" 2>&1 |
+    sed -n '/Time/,/Range/p'
+fi
+echo
+echo "== bytes sent to a terminal (80 x 25 pseudo-terminal)"
+python3 "$here/pty_bytes.py" "$equalg"
