@@ -8,7 +8,7 @@ version=$2
 
 if ! command -v groff >/dev/null 2>&1; then
   echo "SKIPPED: groff is not installed (Debian package groff-base): the manual page was not checked"
-  exit 0
+  exit 77  # reported by CTest as skipped, not as passed
 fi
 
 failures=0

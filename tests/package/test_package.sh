@@ -15,7 +15,7 @@ command -v dpkg-shlibdeps >/dev/null 2>&1 || missing+=("dpkg-shlibdeps (Debian p
 command -v file >/dev/null 2>&1 || missing+=("file (Debian package file)")
 if [ ${#missing[@]} -gt 0 ]; then
   echo "SKIPPED: the Debian package cannot be built here; missing: ${missing[*]}"
-  exit 0
+  exit 77  # reported by CTest as skipped, not as passed
 fi
 
 tmp=$(mktemp -d)
