@@ -12,7 +12,6 @@ namespace {
 using arith::assign_entry;
 using arith::read_entry;
 using arith::store_value;
-using arith::Table;
 using arith::Working;
 using runctl::step_check;
 
