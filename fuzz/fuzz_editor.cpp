@@ -30,7 +30,8 @@ void check(bool ok) {
 void check_shown(const EditView& view, const ScreenModel& screen, const EditLine& line) {
   for (std::size_t pos = 0; pos < line.text.size(); ++pos) {
     const std::size_t offset = static_cast<std::size_t>(view.origin_col - 1) + pos;
-    const int row = view.origin_row + static_cast<int>(offset / static_cast<std::size_t>(view.cols));
+    const int row =
+        view.origin_row + static_cast<int>(offset / static_cast<std::size_t>(view.cols));
     const int col = static_cast<int>(offset % static_cast<std::size_t>(view.cols)) + 1;
     if (row < 1) continue;
     check(row <= screen.scroll_bottom());

@@ -27,8 +27,8 @@ Place cell_of(const EditView& view, std::size_t pos) {
 // Where the cursor shows: the cell of the position, but the end of a text that fills its last
 // row exactly leaves that row full rather than standing on the row below.
 Place cursor_place(const EditView& view, std::size_t pos) {
-  const bool end_at_margin =
-      pos > 0 && pos == view.drawn && offset_of(view, pos) % static_cast<std::size_t>(view.cols) == 0;
+  const bool end_at_margin = pos > 0 && pos == view.drawn &&
+                             offset_of(view, pos) % static_cast<std::size_t>(view.cols) == 0;
   if (end_at_margin) {
     const Place last = cell_of(view, pos - 1);
     return {last.row, view.cols + 1};
@@ -81,6 +81,8 @@ void place_cursor(const EditView& view, ScreenModel& screen, std::size_t cursor)
   screen.move_cursor(std::max(place.row, 1), place.col);
 }
 
-int row_of(const EditView& view, std::size_t pos) { return cursor_place(view, pos).row; }
+int row_of(const EditView& view, std::size_t pos) {
+  return cursor_place(view, pos).row;
+}
 
 }  // namespace equalg::console

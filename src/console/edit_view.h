@@ -25,8 +25,8 @@ struct EditView {
 EditView begin_edit(ScreenModel& screen);
 
 // Writes line.text from first_changed to its end (nothing when first_changed is
-// EditEffects::kNothingChanged), blanks the cells that a longer earlier text occupied, scrolls the region
-// while the text runs past its bottom row, and puts the model's cursor at line.cursor.
+// EditEffects::kNothingChanged), blanks the cells that a longer earlier text occupied, scrolls the
+// region while the text runs past its bottom row, and puts the model's cursor at line.cursor.
 void redraw(EditView& view, ScreenModel& screen, const EditLine& line, std::size_t first_changed);
 
 // The model's cursor at a text position of the text as last drawn. The end of a text that fills

@@ -79,9 +79,8 @@ int main() {
   runctl::KeyboardBuffer keyboard([] { platform::discard_input(STDIN_FILENO); });
   std::optional<runctl::KeyboardMonitor> monitor;
   platform::ByteReader stdin_bytes(STDIN_FILENO);
-  console::RedirectedKeys redirected([&stdin_bytes] {
-    return stdin_bytes.next([] { runctl::step_check(); });
-  });
+  console::RedirectedKeys redirected(
+      [&stdin_bytes] { return stdin_bytes.next([] { runctl::step_check(); }); });
   console::KeySource& keys = stdin_is_console ? static_cast<console::KeySource&>(keyboard)
                                               : static_cast<console::KeySource&>(redirected);
 

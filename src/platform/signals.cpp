@@ -54,7 +54,9 @@ void on_sigcont(int) {
   repaint_requested.store(true);
 }
 
-void on_sigwinch(int) { repaint_requested.store(true); }
+void on_sigwinch(int) {
+  repaint_requested.store(true);
+}
 
 }  // namespace
 
@@ -69,7 +71,9 @@ void install_signal_handlers(void (*on_interrupt)()) {
   install(SIGWINCH, on_sigwinch, SA_RESTART);
 }
 
-bool take_repaint_request() { return repaint_requested.exchange(false); }
+bool take_repaint_request() {
+  return repaint_requested.exchange(false);
+}
 
 void keep_signals_off_this_thread() {
   sigset_t set;

@@ -23,8 +23,8 @@ termios raw_modes_of(const termios& original) {
   termios raw = original;
   // Input: no break as a signal, no parity marks, all eight bits, CR and LF unchanged (the line
   // editor tells Enter from Ctrl+J), Ctrl+S and Ctrl+Q reach the editor (no flow control).
-  raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
-                                        ICRNL | IXON);
+  raw.c_iflag &=
+      ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
   // Output: bytes go out as written; the renderer places the cursor itself.
   raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
   // Byte at a time; the program echoes; Ctrl+C, Ctrl+Z and Ctrl+\ arrive as bytes; Ctrl+V
@@ -55,9 +55,13 @@ TerminalSize terminal_size(int fd) {
   return {std::min<int>(size.ws_row, kMaxRows), std::min<int>(size.ws_col, kMaxCols)};
 }
 
-bool is_terminal(int fd) { return isatty(fd) == 1; }
+bool is_terminal(int fd) {
+  return isatty(fd) == 1;
+}
 
-int open_terminal() { return open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC); }
+int open_terminal() {
+  return open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+}
 
 int write_all(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -82,7 +86,9 @@ int read_some(int fd, std::uint8_t* buffer, std::size_t size, int timeout_ms) {
   return -1;  // end of input (0), or the terminal has gone (EIO after a hangup)
 }
 
-void discard_input(int fd) { tcflush(fd, TCIFLUSH); }
+void discard_input(int fd) {
+  tcflush(fd, TCIFLUSH);
+}
 
 RawMode::RawMode(int fd, int screen_fd) : fd_(fd), screen_fd_(screen_fd) {
   // DECSTBM puts the cursor at the top left: DECSC and DECRC keep it where the program left
@@ -115,7 +121,9 @@ void RawMode::restore() noexcept {
   put_back();
 }
 
-void RawMode::suspend() noexcept { put_back(); }
+void RawMode::suspend() noexcept {
+  put_back();
+}
 
 void RawMode::reapply() noexcept {
   if (!wanted_.load() || engaged_.exchange(true)) return;

@@ -13,8 +13,13 @@ bool is_modifier_or_lock(const console::Key& key) {
   const auto* name = std::get_if<KeyName>(&key);
   if (name == nullptr) return false;
   switch (*name) {
-    case KeyName::kShift: case KeyName::kCtrl: case KeyName::kAlt: case KeyName::kCapsLock:
-    case KeyName::kNumLock: case KeyName::kScrollLock: case KeyName::kCtrlBreak:
+    case KeyName::kShift:
+    case KeyName::kCtrl:
+    case KeyName::kAlt:
+    case KeyName::kCapsLock:
+    case KeyName::kNumLock:
+    case KeyName::kScrollLock:
+    case KeyName::kCtrlBreak:
     case KeyName::kPause:
       return true;
     default:
@@ -32,7 +37,9 @@ void KeyboardBuffer::push(console::Key key) {
   changed_.notify_all();
 }
 
-void KeyboardBuffer::wake() { changed_.notify_all(); }
+void KeyboardBuffer::wake() {
+  changed_.notify_all();
+}
 
 std::optional<console::Key> KeyboardBuffer::next_key() {
   for (;;) {

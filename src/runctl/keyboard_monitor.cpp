@@ -71,7 +71,9 @@ KeyboardMonitor::~KeyboardMonitor() {
   if (thread_.joinable()) thread_.join();
 }
 
-void KeyboardMonitor::start() { thread_ = std::thread([this] { read_loop(); }); }
+void KeyboardMonitor::start() {
+  thread_ = std::thread([this] { read_loop(); });
+}
 
 void KeyboardMonitor::read_loop() {
   platform::keep_signals_off_this_thread();  // SIGINT must interrupt the main thread's waits
@@ -82,7 +84,8 @@ void KeyboardMonitor::read_loop() {
     const int n = platform::read_some(fd_, bytes.data(), bytes.size(), kReadTimeoutMs);
     keys.clear();
     if (n > 0) {
-      platform::feed(decoder, std::span<const std::uint8_t>(bytes.data(), static_cast<std::size_t>(n)), keys);
+      platform::feed(
+          decoder, std::span<const std::uint8_t>(bytes.data(), static_cast<std::size_t>(n)), keys);
     } else if (n == 0 && platform::pending(decoder)) {
       platform::escape_timeout(decoder, keys);
     } else if (n < 0) {

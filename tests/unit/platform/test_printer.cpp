@@ -1,6 +1,4 @@
 // test_printer.cpp: the printer opened at the first byte, and its failures sorted into faults.
-#include "platform/printer.h"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -13,6 +11,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "platform/printer.h"
 
 namespace equalg::platform {
 namespace {

@@ -1,10 +1,8 @@
 // test_terminal.cpp: raw mode, its restore, the size, reads and writes, on a real pty.
-#include "platform/terminal.h"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +12,7 @@
 #include <string>
 
 #include "platform/pty_fixture.h"
+#include "platform/terminal.h"
 
 namespace equalg::platform {
 namespace {
@@ -31,7 +30,10 @@ bool same_modes(const termios& a, const termios& b) {
          a.c_lflag == b.c_lflag;
 }
 
-constexpr std::string_view kRestoreBytes = "\x1b" "7\x1b[r\x1b" "8\x1b[0 q\x1b[?25h";
+constexpr std::string_view kRestoreBytes =
+    "\x1b"
+    "7\x1b[r\x1b"
+    "8\x1b[0 q\x1b[?25h";
 
 TEST(RawMode, SwitchesAndRestoresOnce) {
   Pty pty;
