@@ -1,8 +1,6 @@
 // streams.cpp: writing redirected standard output, reading redirected standard input.
 #include "platform/streams.h"
 
-#include <poll.h>
-
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -29,18 +27,12 @@ std::uint16_t FdSink::write(std::string_view bytes) {
 int ByteReader::next(const std::function<void()>& on_wait) {
   while (pos_ == end_) {
     if (ended_) return -1;
-    pollfd p{fd_, POLLIN, 0};
-    const int ready = poll(&p, 1, wait_check_ms_);
-    if (ready == 0 || (ready < 0 && errno == EINTR)) {
-      on_wait();
-      continue;
-    }
-    const ssize_t n = read(fd_, buffer_.data(), buffer_.size());
+    const int n = read_some(fd_, buffer_.data(), buffer_.size(), wait_check_ms_);
     if (n > 0) {
       pos_ = 0;
       end_ = static_cast<std::size_t>(n);
-    } else if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
-      on_wait();
+    } else if (n == 0) {
+      on_wait();  // no byte in time, or a signal interrupted the wait
     } else {
       ended_ = true;  // the end of the input, or an input that cannot be read (EIO, EISDIR)
     }
