@@ -47,7 +47,8 @@ std::uint16_t PrinterDevice::write(std::string_view bytes) {
   if (fd_ < 0) {
     // A missing device, a missing directory, a directory, no permission: whatever keeps the
     // printer from being opened, it is not there for the program.
-    fd_ = open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_CLOEXEC, 0644);
+    const int create = path_.starts_with("/dev/") ? 0 : O_CREAT;
+    fd_ = open(path_.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC | create, 0644);
     if (fd_ < 0) return kDeviceUnavailable;
   }
   const int error = write_all(fd_, bytes);

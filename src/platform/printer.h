@@ -6,15 +6,19 @@
 #include <string_view>
 
 #include "console/byte_sink.h"
+#include "runctl/fault.h"
 
 namespace equalg::platform {
 
-// Message numbers of the printer faults.
-inline constexpr std::uint16_t kDeviceTimeout = 24;
-inline constexpr std::uint16_t kDeviceFault = 25;
-inline constexpr std::uint16_t kOutOfPaper = 27;
-inline constexpr std::uint16_t kDeviceIoError = 57;
-inline constexpr std::uint16_t kDeviceUnavailable = 68;
+// Message numbers of the printer faults, as the fault report knows them.
+inline constexpr auto kDeviceTimeout =
+    static_cast<std::uint16_t>(runctl::FaultCode::kDeviceTimeout);
+inline constexpr auto kDeviceFault = static_cast<std::uint16_t>(runctl::FaultCode::kDeviceFault);
+inline constexpr auto kOutOfPaper = static_cast<std::uint16_t>(runctl::FaultCode::kOutOfPaper);
+inline constexpr auto kDeviceIoError =
+    static_cast<std::uint16_t>(runctl::FaultCode::kDeviceIoError);
+inline constexpr auto kDeviceUnavailable =
+    static_cast<std::uint16_t>(runctl::FaultCode::kDeviceUnavailable);
 
 inline constexpr std::string_view kDefaultPrinter = "/dev/lp0";
 
@@ -29,7 +33,8 @@ class PrinterDevice : public console::ByteSink {
   PrinterDevice(const PrinterDevice&) = delete;
   PrinterDevice& operator=(const PrinterDevice&) = delete;
 
-  // Opens the printer at the first byte (appending to a file, creating it), then writes.
+  // Opens the printer at the first byte (appending to a file, creating it outside /dev: a
+  // device that is not there is never made a file), then writes.
   // 0 when every byte was written, else the message number of the failure: a printer that
   // cannot be opened is "Device unavailable"; a failed write is sorted by write_fault.
   std::uint16_t write(std::string_view bytes) override;

@@ -86,12 +86,15 @@ TEST(PrinterDevice, FailuresBecomeMessageNumbers) {
       {scratch.dir() + "/missing/print.txt", kDeviceUnavailable, "a directory that is not there"},
       {scratch.dir(), kDeviceUnavailable, "a directory is no printer"},
       {"/dev/full", kOutOfPaper, "a device with no room left"},
+      // Run as root, creating would make a regular file of the missing printer.
+      {"/dev/equalg-no-such-printer", kDeviceUnavailable, "a device that is not there"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.why);
     PrinterDevice printer(c.path);
     EXPECT_EQ(printer.write("x"), c.fault);
   }
+  EXPECT_FALSE(exists("/dev/equalg-no-such-printer")) << "no file is made in /dev";
 }
 
 TEST(PrinterDevice, AReaderThatHasGoneIsAnIoError) {
