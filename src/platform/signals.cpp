@@ -5,6 +5,7 @@
 #include <signal.h>
 
 #include <atomic>
+#include <cerrno>
 
 #include "platform/terminal.h"
 
@@ -15,7 +16,7 @@ namespace {
 std::atomic<void (*)()> interrupt_action{nullptr};
 std::atomic<bool> repaint_requested{false};
 
-constexpr int kHandledSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT, SIGWINCH};
+constexpr int kHandledSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH};
 
 void install(int signal_number, void (*handler)(int), int flags) {
   struct sigaction action {};
@@ -36,7 +37,10 @@ void on_ending_signal(int signal_number) {
   raise(signal_number);
 }
 
+// The handlers below call into the terminal, which may set errno: the code they interrupt
+// may be between a failed call and its errno test.
 void on_sigtstp(int) {
+  const int saved_errno = errno;
   suspend_terminal_for_signal();
   // Stop as the default action would: the stop happens inside raise, once SIGTSTP is
   // unblocked; after SIGCONT this handler is put back for the next stop.
@@ -47,11 +51,18 @@ void on_sigtstp(int) {
   pthread_sigmask(SIG_UNBLOCK, &tstp, nullptr);
   raise(SIGTSTP);
   install(SIGTSTP, on_sigtstp, SA_RESTART);
+  // In an orphaned process group the kernel drops the stop and no SIGCONT follows: raw mode
+  // again here (after a real stop SIGCONT has already done it, and this does nothing).
+  reapply_terminal_for_signal();
+  repaint_requested.store(true);
+  errno = saved_errno;
 }
 
 void on_sigcont(int) {
+  const int saved_errno = errno;
   reapply_terminal_for_signal();
   repaint_requested.store(true);
+  errno = saved_errno;
 }
 
 void on_sigwinch(int) {
@@ -66,6 +77,7 @@ void install_signal_handlers(void (*on_interrupt)()) {
   install(SIGPIPE, SIG_IGN, 0);
   install(SIGTERM, on_ending_signal, SA_RESETHAND | SA_NODEFER);
   install(SIGHUP, on_ending_signal, SA_RESETHAND | SA_NODEFER);
+  install(SIGQUIT, on_ending_signal, SA_RESETHAND | SA_NODEFER);  // only from kill: ISIG is off
   install(SIGTSTP, on_sigtstp, SA_RESTART);
   install(SIGCONT, on_sigcont, SA_RESTART);
   install(SIGWINCH, on_sigwinch, SA_RESTART);

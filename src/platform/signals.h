@@ -8,8 +8,9 @@ namespace equalg::platform {
 //   SIGINT   calls on_interrupt, which must be async-signal-safe (an atomic flag); installed
 //            without SA_RESTART, so a blocked read returns EINTR and the break is acted on;
 //   SIGPIPE  ignored: a write to a pipe whose reader has gone fails with EPIPE instead;
-//   SIGTERM, SIGHUP  the terminal put back, then the signal's default action (the end);
-//   SIGTSTP  the terminal put back, then stopped as by default;
+//   SIGTERM, SIGHUP, SIGQUIT  the terminal put back, then the signal's default action (the end);
+//   SIGTSTP  the terminal put back, then stopped as by default (raw mode again at once where
+//            the kernel drops the stop: an orphaned process group);
 //   SIGCONT  raw mode again, and a repaint asked for;
 //   SIGWINCH a repaint asked for.
 void install_signal_handlers(void (*on_interrupt)());

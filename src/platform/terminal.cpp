@@ -48,7 +48,8 @@ constexpr int kMaxCols = 254;  // column cols + 1 must still fit 8 bits: a full 
 
 TerminalSize terminal_size(int fd) {
   winsize size{};
-  if (ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) {
+  // A single row leaves no room for a scrolling region above the last one.
+  if (ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_row < 2 || size.ws_col == 0) {
     return kStandardScreen;
   }
   // The console keeps its rows and columns in 8 bits: a larger terminal is used in part.
@@ -99,11 +100,11 @@ RawMode::RawMode(int fd, int screen_fd) : fd_(fd), screen_fd_(screen_fd) {
   restore_bytes_.append(kDefaultCursorShape);
   restore_bytes_.append(kShowCursor);
   saved_ = tcgetattr(fd_, &original_) == 0;
-  if (saved_) {
-    raw_modes_ = raw_modes_of(original_);
-    tcsetattr(fd_, TCSANOW, &raw_modes_);
-  }
+  if (saved_) raw_modes_ = raw_modes_of(original_);
+  // Known to the signal handlers before the modes change: a SIGTERM right after the change
+  // still finds what to put back.
   signal_raw_mode.store(this);
+  if (saved_) tcsetattr(fd_, TCSANOW, &raw_modes_);
 }
 
 void RawMode::put_back() noexcept {

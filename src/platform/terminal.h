@@ -17,7 +17,8 @@ struct TerminalSize {
 };
 inline constexpr TerminalSize kStandardScreen{25, 80};
 
-// The size the terminal at fd reports (TIOCGWINSZ); the standard 25 x 80 when it reports none.
+// The size the terminal at fd reports (TIOCGWINSZ); the standard 25 x 80 when it reports none
+// or a single row.
 TerminalSize terminal_size(int fd);
 
 bool is_terminal(int fd);

@@ -93,9 +93,10 @@ TEST(Signals, SigwinchAsksForARepaintOnce) {
       ::testing::ExitedWithCode(0), "");
 }
 
-// SIGTERM and SIGHUP end the program by the signal itself, with the terminal put back first.
+// SIGTERM, SIGHUP and SIGQUIT end the program by the signal itself, with the terminal put back
+// first.
 TEST(Signals, EndingSignalsRestoreTheTerminalFirst) {
-  for (int signal_number : {SIGTERM, SIGHUP}) {
+  for (int signal_number : {SIGTERM, SIGHUP, SIGQUIT}) {
     SCOPED_TRACE(signal_number);
     Pty pty;
     EXPECT_EXIT(

@@ -104,6 +104,11 @@ TEST(Terminal, SizeFromTheTerminalOrTheStandardScreen) {
   EXPECT_EQ(terminal_size(pty.slave()).rows, 25) << "a terminal that reports no size";
   EXPECT_EQ(terminal_size(pty.slave()).cols, 80);
 
+  size.ws_row = 1;
+  size.ws_col = 80;
+  ASSERT_EQ(ioctl(pty.master(), TIOCSWINSZ, &size), 0);
+  EXPECT_EQ(terminal_size(pty.slave()).rows, 25) << "one row leaves no scrolling region";
+
   size.ws_row = 65535;
   size.ws_col = 65535;
   ASSERT_EQ(ioctl(pty.master(), TIOCSWINSZ, &size), 0);
