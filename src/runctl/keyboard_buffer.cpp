@@ -41,11 +41,20 @@ void KeyboardBuffer::wake() {
   changed_.notify_all();
 }
 
+void KeyboardBuffer::close() {
+  {
+    std::lock_guard lock(mutex_);
+    closed_ = true;
+  }
+  changed_.notify_all();
+}
+
 std::optional<console::Key> KeyboardBuffer::next_key() {
   for (;;) {
     {
       std::unique_lock lock(mutex_);
-      if (keys_.empty()) changed_.wait_for(lock, kPollInterval);
+      if (keys_.empty() && !closed_) changed_.wait_for(lock, kPollInterval);
+      if (keys_.empty() && closed_) return std::nullopt;
       if (!keys_.empty() && pending_requests.load(std::memory_order_relaxed) == 0) {
         console::Key key = keys_.front();
         keys_.pop_front();
@@ -71,7 +80,8 @@ void KeyboardBuffer::discard_typed_ahead() {
 void KeyboardBuffer::wait_for_key() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    changed_.wait(lock, [this] { return !keys_.empty(); });
+    changed_.wait(lock, [this] { return !keys_.empty() || closed_; });
+    if (keys_.empty()) return;
     const console::Key key = keys_.front();
     keys_.pop_front();
     if (!is_modifier_or_lock(key)) return;

@@ -25,6 +25,9 @@ class KeyboardBuffer : public console::KeySource, public ClosingKeyWait {
 
   void push(console::Key key);
   void wake();  // a request was posted: let a waiting reader run step_check now
+  // No key will come any more (the terminal has gone): once the keys already there are
+  // taken, next_key ends the input and wait_for_key returns at once.
+  void close();
 
   // Waits for a key, running step_check between short waits so that requests act while the
   // user types.
@@ -41,6 +44,7 @@ class KeyboardBuffer : public console::KeySource, public ClosingKeyWait {
   std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<console::Key> keys_;
+  bool closed_ = false;
   std::function<void()> discard_terminal_;
   std::function<void()> idle_work_;
 };

@@ -89,7 +89,8 @@ void KeyboardMonitor::read_loop() {
     } else if (n == 0 && platform::pending(decoder)) {
       platform::escape_timeout(decoder, keys);
     } else if (n < 0) {
-      break;  // the terminal has gone
+      buffer_.close();  // the terminal has gone: the input ends
+      break;
     }
     for (const Key& key : keys) monitor_key(key, buffer_);
   }

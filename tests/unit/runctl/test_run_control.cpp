@@ -183,5 +183,14 @@ TEST_F(RunFixture, MonitorRules) {
   EXPECT_EQ(queued, expected);
 }
 
+TEST_F(RunFixture, AClosedKeyboardEndsTheInputAfterItsKeys) {
+  KeyboardBuffer buffer;
+  buffer.push(Key{std::uint8_t{'7'}});
+  buffer.close();  // the terminal has gone
+  EXPECT_EQ(buffer.next_key(), std::optional<Key>(Key{std::uint8_t{'7'}}));
+  EXPECT_EQ(buffer.next_key(), std::nullopt) << "no key will come: the input ends";
+  buffer.wait_for_key();  // returns at once instead of waiting for ever
+}
+
 }  // namespace
 }  // namespace equalg::runctl
