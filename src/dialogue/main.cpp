@@ -29,12 +29,20 @@ using namespace equalg;
 // The terminal as the screen: its size at start, fixed for the run. After SIGWINCH or SIGCONT
 // the terminal may show anything, so the next present repaints it whole.
 struct Screen : console::ScreenPresenter {
-  explicit Screen(int fd)
-      : model(platform::terminal_size(fd).rows, platform::terminal_size(fd).cols), renderer(fd) {}
+  explicit Screen(int fd) : Screen(fd, platform::terminal_size(fd)) {}
+  Screen(int fd, platform::TerminalSize size) : model(size.rows, size.cols), renderer(fd) {}
+
   void present(console::ScreenModel& screen) override {
     if (platform::take_repaint_request()) renderer.invalidate();
     renderer.present(screen);
   }
+  // While the program waits for input: a resized or continued terminal is drawn again at once.
+  void repaint_if_asked() {
+    if (!platform::take_repaint_request()) return;
+    renderer.invalidate();
+    renderer.present(model);
+  }
+
   console::ScreenModel model;
   platform::TerminalRenderer renderer;
 };
@@ -70,29 +78,27 @@ int main() {
   platform::PrinterDevice printer(platform::printer_path());
   out->set_printer(&printer);
 
-  // Raw mode only while the keyboard is the input; the restore also puts the screen's modes
-  // (scrolling region, cursor) back.
+  // Raw mode only while the keyboard is the input (also with no terminal to draw on); the
+  // restore also puts the screen's modes (scrolling region, cursor) back.
   std::optional<platform::RawMode> raw_mode;
-  if (screen_fd >= 0) raw_mode.emplace(stdin_is_console ? STDIN_FILENO : -1, screen_fd);
+  if (stdin_is_console || screen_fd >= 0) {
+    raw_mode.emplace(stdin_is_console ? STDIN_FILENO : -1, screen_fd);
+  }
 
   // Keys: the monitor reads the keyboard; a redirected input is read a byte at a time.
+  Screen* shown = screen ? screen.get() : echo_screen.get();
   runctl::KeyboardBuffer keyboard([] { platform::discard_input(STDIN_FILENO); });
+  if (shown != nullptr) keyboard.set_idle_work([shown] { shown->repaint_if_asked(); });
   std::optional<runctl::KeyboardMonitor> monitor;
   platform::ByteReader stdin_bytes(STDIN_FILENO);
-  console::RedirectedKeys redirected(
-      [&stdin_bytes] { return stdin_bytes.next([] { runctl::step_check(); }); });
+  console::RedirectedKeys redirected([&stdin_bytes, shown] {
+    return stdin_bytes.next([shown] {
+      runctl::step_check();
+      if (shown != nullptr) shown->repaint_if_asked();
+    });
+  });
   console::KeySource& keys = stdin_is_console ? static_cast<console::KeySource&>(keyboard)
                                               : static_cast<console::KeySource&>(redirected);
-
-  Screen* shown = screen ? screen.get() : echo_screen.get();
-  // While a prompt waits, a resized or continued terminal is drawn again at once.
-  if (shown != nullptr) {
-    keyboard.set_idle_work([shown] {
-      if (!platform::take_repaint_request()) return;
-      shown->renderer.invalidate();
-      shown->renderer.present(shown->model);
-    });
-  }
   console::ConsoleInput in(*out, keys, shown ? &shown->model : nullptr, shown);
 
   runctl::RunControl run;
