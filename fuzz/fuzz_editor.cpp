@@ -30,8 +30,7 @@ void check(bool ok) {
 void check_shown(const EditView& view, const ScreenModel& screen, const EditLine& line) {
   for (std::size_t pos = 0; pos < line.text.size(); ++pos) {
     const std::size_t offset = static_cast<std::size_t>(view.origin_col - 1) + pos;
-    const int row =
-        view.origin_row + static_cast<int>(offset / static_cast<std::size_t>(view.cols));
+    const int row = view.origin_row + static_cast<int>(offset / static_cast<std::size_t>(view.cols));
     const int col = static_cast<int>(offset % static_cast<std::size_t>(view.cols)) + 1;
     if (row < 1) continue;
     check(row <= screen.scroll_bottom());
@@ -69,7 +68,7 @@ struct Session {
 
   // The line is over: the next output starts below the cursor's row, and a new line begins.
   void next_line() {
-    screen.move_cursor(std::max(row_of(view, line.cursor), 1), 1);
+    screen.move_cursor(row_of(view, line.cursor), 1);
     screen.line_end();
     line = EditLine{};
     view = begin_edit(screen);

@@ -2,7 +2,8 @@
 #include "console/console_input.h"
 
 #include <array>
-#include <vector>
+#include <cstdlib>
+#include <span>
 
 #include "console/edit_view.h"
 #include "console/label_row.h"
@@ -19,13 +20,12 @@ namespace {
 constexpr std::string_view kRedoFromStart = "Redo from start";
 constexpr std::string_view kOverflow = "Overflow";
 constexpr std::string_view kTypeMismatch = "Type mismatch";
-constexpr std::size_t kBatchSize = 16;
 
 // Ctrl+C in an input line: the run stops as on Ctrl+Break, at once.
 [[noreturn]] void interrupt_from_line() {
   runctl::post_request(runctl::kBreakRequest);
   runctl::step_check();
-  runctl::raise_fault(runctl::FaultCode::kOverflow);  // not reached: the break ends the run
+  std::abort();  // not reached: the break ends the run
 }
 
 bool placeable_key(const Key& key) {
@@ -99,27 +99,21 @@ std::string ConsoleInput::edit_line() {
     if (echo_ != nullptr) echo_->set_cursor_shape(CursorShape::kHidden);
 
     EditEffects effects;
-    effects.old_length = line.text.size();
     EditOutcome outcome = EditOutcome::kMore;
     if (placeable_key(*key) && keys_.key_waiting()) {
-      // Characters typed ahead go in together and the line is drawn once for the batch.
-      std::vector<std::uint8_t> batch{std::get<std::uint8_t>(*key)};
+      // Characters typed ahead go in together and the line is drawn once for the batch; the
+      // key that ends the batch adds its effects to the batch's.
+      std::array<std::uint8_t, kMaxBatch> batch{std::get<std::uint8_t>(*key)};
+      std::size_t count = 1;
       std::optional<Key> pending;
-      while (batch.size() < kBatchSize && keys_.key_waiting()) {
+      while (count < kMaxBatch && keys_.key_waiting()) {
         pending = keys_.next_key();
         if (!pending || !placeable_key(*pending)) break;
-        batch.push_back(std::get<std::uint8_t>(*pending));
+        batch[count++] = std::get<std::uint8_t>(*pending);
         pending.reset();
       }
-      apply_batch(line, batch, effects);
-      if (pending) {
-        if (echo_ != nullptr && effects.first_changed != EditEffects::kNothingChanged) {
-          redraw(view, *echo_, line, effects.first_changed);
-        }
-        effects = EditEffects{};
-        effects.old_length = line.text.size();
-        outcome = apply(line, *pending, effects);
-      }
+      apply_batch(line, std::span(batch.data(), count), effects);
+      if (pending) outcome = apply(line, *pending, effects);
     } else {
       outcome = apply(line, *key, effects);
     }

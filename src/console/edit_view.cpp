@@ -25,15 +25,15 @@ Place cell_of(const EditView& view, std::size_t pos) {
 }
 
 // Where the cursor shows: the cell of the position, but the end of a text that fills its last
-// row exactly leaves that row full rather than standing on the row below.
+// row exactly leaves that row full rather than standing on the row below. A position on a row
+// scrolled off the top shows on row 1.
 Place cursor_place(const EditView& view, std::size_t pos) {
   const bool end_at_margin = pos > 0 && pos == view.drawn &&
                              offset_of(view, pos) % static_cast<std::size_t>(view.cols) == 0;
-  if (end_at_margin) {
-    const Place last = cell_of(view, pos - 1);
-    return {last.row, view.cols + 1};
-  }
-  return cell_of(view, pos);
+  Place place = cell_of(view, pos);
+  if (end_at_margin) place = {cell_of(view, pos - 1).row, view.cols + 1};
+  place.row = std::max(place.row, 1);
+  return place;
 }
 
 void put_at(ScreenModel& screen, const EditView& view, std::size_t pos, std::uint8_t ch) {
@@ -78,7 +78,7 @@ void redraw(EditView& view, ScreenModel& screen, const EditLine& line, std::size
 void place_cursor(const EditView& view, ScreenModel& screen, std::size_t cursor) {
   assert(cursor <= view.drawn);
   const Place place = cursor_place(view, cursor);
-  screen.move_cursor(std::max(place.row, 1), place.col);
+  screen.move_cursor(place.row, place.col);
 }
 
 int row_of(const EditView& view, std::size_t pos) {

@@ -34,8 +34,8 @@ void redraw(EditView& view, ScreenModel& screen, const EditLine& line, std::size
 // Requires cursor <= view.drawn.
 void place_cursor(const EditView& view, ScreenModel& screen, std::size_t cursor);
 
-// The screen row of a text position, by the same rule: the row a line end starts from when
-// Enter is pressed with the cursor there.
+// The screen row of a text position, by the same rule (row 1 for a row scrolled off the top):
+// the row a line end starts from when Enter is pressed with the cursor there.
 int row_of(const EditView& view, std::size_t pos);
 
 }  // namespace equalg::console
