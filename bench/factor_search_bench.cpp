@@ -141,13 +141,11 @@ template <bool kFused>
         const double nr =
             static_cast<double>(-b[n] * Working{c[n - 1]} + b[n + 1] * Working{c[n - 2]});
         if (nr > numerator_limit) break;
-        double d = static_cast<double>(power(c[n - 1], 2) - c[n] * Working{c[n - 2]});
+        const double d = static_cast<double>(power(c[n - 1], 2) - c[n] * Working{c[n - 2]});
         if (d == 0) break;
         const double delta_r = static_cast<double>(nr / Working{d});
         const double ns = static_cast<double>(c[n] * Working{b[n]} - b[n + 1] * Working{c[n - 1]});
         if (ns > numerator_limit) break;
-        d = static_cast<double>(power(c[n - 1], 2) - c[n] * Working{c[n - 2]});
-        if (d == 0) break;
         const double delta_s = static_cast<double>(ns / Working{d});
         if (iter_count > 35000) {
           tol_exp += 1;
