@@ -3,6 +3,10 @@
 # line end after it, and exit status 0. The input is a pipe that stays open, so the program
 # is waiting at a prompt (or searching) when the signal comes.
 set -u
+if [ $# -ne 1 ] || [ ! -x "$1" ]; then
+  echo "usage: $0 PROGRAM" >&2
+  exit 2
+fi
 program=$1
 work=$(mktemp -d "${TMPDIR:-/tmp}/sigint.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -12,11 +16,12 @@ failures=0
 check_break() {
   local name=$1 input=$2 ending=$3
   mkfifo "$work/$name.fifo"
-  # Keep the writer open for a while so the read blocks instead of meeting the end of input.
-  { printf '%b' "$input"; sleep 5; } >"$work/$name.fifo" &
-  local writer=$!
   setsid "$program" <"$work/$name.fifo" >"$work/$name.out" 2>"$work/$name.err" &
   local pid=$!
+  # The writer stays open on descriptor 3 until the program has ended, so its read blocks
+  # instead of meeting the end of input.
+  exec 3>"$work/$name.fifo"
+  printf '%b' "$input" >&3
   # Wait until the program has written what the input leads to, then interrupt it.
   for _ in $(seq 100); do
     if LC_ALL=C grep -qaF "$ending" "$work/$name.out" 2>/dev/null; then break; fi
@@ -25,8 +30,7 @@ check_break() {
   kill -INT "$pid"
   wait "$pid"
   local status=$?
-  kill "$writer" 2>/dev/null
-  wait "$writer" 2>/dev/null
+  exec 3>&-
   local tail
   tail=$(tail -c $((${#ending} + 7)) "$work/$name.out")
   if [ "$status" -ne 0 ]; then
