@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# fuzz-short.sh: builds the libFuzzer targets with clang and runs each for a short while,
-# printing the number of runs per target. Exits non-zero when a target finds a crash.
+# fuzz-short.sh: builds the libFuzzer targets with clang, replays their seeds once (CTest),
+# and runs each for a short while, printing the number of runs per target. Exits non-zero
+# when a seed fails or a target finds a crash.
 #
 #   scripts/fuzz-short.sh [SECONDS]        (default 60 seconds per target)
 #
@@ -20,6 +21,11 @@ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DEQUALG_FUZZ
       -DEQUALG_TESTS=OFF -DEQUALG_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" >/dev/null
 cmake --build "$build" --target fuzz_fields fuzz_editor fuzz_run >/dev/null
+# Every seed once, as a test, before any fuzzing.
+ctest --test-dir "$build" -R '^fuzz\.' --output-on-failure >"$build/seeds.log" 2>&1 || {
+  cat "$build/seeds.log"
+  exit 1
+}
 
 mkdir -p "$work/crashes" "$work/fields" "$work/editor" "$work/run"
 cp "$here"/fuzz/corpus/fields/* "$work/fields/"
