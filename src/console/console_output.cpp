@@ -19,8 +19,9 @@ int ConsoleOutput::column() const { return redirected() ? stream_column_ : scree
 
 void ConsoleOutput::write_text(std::string_view text, bool end_line) {
   // Fit rule: an item that does not fit the rest of a started row goes whole to the next one.
+  // An empty item always fits, also past the margin of a redirected stream.
   const int free = width_ - (column() - 1);
-  if (static_cast<int>(text.size()) > free && column() > 1) line_end();
+  if (!text.empty() && static_cast<int>(text.size()) > free && column() > 1) line_end();
   put_chars(text);
   if (end_line) line_end();
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/console_output.h"
+#include "support/fault_capture.h"
 #include "support/string_sink.h"
 
 namespace equalg::console {
@@ -107,9 +108,33 @@ TEST(ConsoleOutputScreen, PromptCharactersWrapWithoutTheFitRule) {
   EXPECT_EQ(row_text(screen, 2), "DURRE");
 }
 
+TEST(ConsoleOutputStream, AnEmptyItemFitsPastTheMargin) {
+  StringSink sink;
+  ConsoleOutput out(sink);
+  out.write_chars(std::string(90, '7'));  // a typed line runs past column 80
+  out.write_text({}, true);
+  EXPECT_EQ(sink.bytes, std::string(90, '7') + "\r\n") << "one line end, no empty row";
+}
+
 struct FailingPrinter : ByteSink {
   std::uint16_t write(std::string_view) override { return 27; }
 };
+
+TEST(ConsoleOutputScreen, APrinterFailureIsTheFaultItNames) {
+  ScreenModel screen;
+  FailingPrinter printer;
+  ConsoleOutput out(screen, nullptr);
+  out.set_printer(&printer);
+  out.set_printer_echo(true);
+  testing::FaultCapture capture;
+  try {
+    out.write_text("x");
+    FAIL() << "the failed echo went unnoticed";
+  } catch (const testing::FaultRaised& raised) {
+    EXPECT_EQ(raised.code, runctl::FaultCode::kOutOfPaper);
+  }
+  EXPECT_EQ(screen.cell(1, 1).ch, 'x') << "the screen shows the item before the printer fails";
+}
 
 TEST(ConsoleOutputScreen, PrinterEchoCopiesCharactersAndCrLf) {
   ScreenModel screen;
