@@ -50,6 +50,12 @@ class Cursor {
     take();
     return true;
   }
+  // Takes a sign if one stands here; true for a minus.
+  bool take_sign() {
+    const bool minus = peek() == '-';
+    take_either('+', '-');
+    return minus;
+  }
 
  private:
   std::string_view line_;
@@ -106,11 +112,7 @@ void add_mantissa_digit(DecimalNumber& d, char c) {
 void scan_exponent(Cursor& in, DecimalNumber& d) {
   d.has_exponent = true;
   in.skip_blanks();
-  bool negative = false;
-  if (in.peek() == '+' || in.peek() == '-') {
-    negative = in.peek() == '-';
-    in.take();
-  }
+  const bool negative = in.take_sign();
   std::int64_t magnitude = 0;
   for (in.skip_blanks(); is_digit(in.peek()); in.skip_blanks()) {
     magnitude = std::min(magnitude * 10 + (in.peek() - '0'), kExponentCap);
@@ -124,10 +126,7 @@ void scan_exponent(Cursor& in, DecimalNumber& d) {
 DecimalNumber scan_decimal(Cursor& in) {
   DecimalNumber d;
   in.skip_blanks();
-  if (in.peek() == '+' || in.peek() == '-') {
-    d.negative = in.peek() == '-';
-    in.take();
-  }
+  d.negative = in.take_sign();
   for (;;) {
     in.skip_blanks();
     const char c = in.peek();
@@ -219,11 +218,7 @@ NumberField parse_base_prefixed(Cursor& in) {
   } else {
     in.take_either('O', 'o');
   }
-  bool negative = false;
-  if (in.peek() == '+' || in.peek() == '-') {
-    negative = in.peek() == '-';
-    in.take();
-  }
+  const bool negative = in.take_sign();
 
   std::uint64_t digits = 0;
   bool beyond_32_bits = false;
