@@ -45,15 +45,11 @@ void TerminalRenderer::render(ScreenModel& screen, std::string& out) {
   send_cursor(screen, out);
 }
 
-std::uint8_t& TerminalRenderer::sent(int row, int col) {
-  return sent_[cells(row - 1) + static_cast<std::size_t>(col - 1)];
-}
-
 // A blank terminal with the model's scrolling region; the cells follow as changes.
 void TerminalRenderer::repaint(const ScreenModel& screen, std::string& out) {
   rows_ = screen.rows();
   cols_ = screen.cols();
-  sent_.assign(cells(rows_), ' ');
+  sent_ = ScreenModel(rows_, cols_);
   out += kDefaultAttributes;  // so that the erased cells have the default colours
   out += kEraseDisplay;
   out += kCursorHome;
@@ -71,32 +67,30 @@ void TerminalRenderer::scroll(const ScreenModel& screen, int count, std::string&
   const int bottom = screen.scroll_bottom();
   count = std::min(count, bottom);  // more scrolls than rows blank the region all the same
   move_to(bottom, 1, out);
-  for (int i = 0; i < count; ++i) out += kLineFeed;
-  auto region = sent_.begin();
-  const auto moved = static_cast<std::ptrdiff_t>(cells(count));
-  const auto end = static_cast<std::ptrdiff_t>(cells(bottom));
-  std::copy(region + moved, region + end, region);
-  std::fill(region + (end - moved), region + end, std::uint8_t{' '});
+  for (int i = 0; i < count; ++i) {
+    out += kLineFeed;
+    sent_.scroll_region_up();
+  }
 }
 
 void TerminalRenderer::send_cells(const ScreenModel& screen, std::string& out) {
   for (int row = 1; row <= rows_; ++row) {
     int col = 1;
     while (col <= cols_) {
-      if (screen.cell(row, col).ch == sent(row, col)) {
+      if (screen.cell(row, col).ch == sent_.cell(row, col).ch) {
         ++col;
         continue;
       }
       // A run from col to last: changed cells, and short gaps of unchanged ones between them.
       int last = col;
       for (int c = col + 1; c <= cols_ && c - last <= kMaxGap + 1; ++c) {
-        if (screen.cell(row, c).ch != sent(row, c)) last = c;
+        if (screen.cell(row, c).ch != sent_.cell(row, c).ch) last = c;
       }
       move_to(row, col, out);
       for (int c = col; c <= last; ++c) {
         const std::uint8_t ch = screen.cell(row, c).ch;
         append_utf8(out, ch);
-        sent(row, c) = ch;
+        sent_.put(row, c, ch);
       }
       // After the last column the terminal waits to wrap: its cursor is not known then.
       cursor_col_ = last < cols_ ? last + 1 : 0;

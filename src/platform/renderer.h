@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "console/console_output.h"
 #include "console/screen_model.h"
@@ -44,17 +43,12 @@ class TerminalRenderer : public console::ScreenPresenter {
   void send_cells(const console::ScreenModel& screen, std::string& out);
   void send_cursor(const console::ScreenModel& screen, std::string& out);
   void move_to(int row, int col, std::string& out);
-  std::uint8_t& sent(int row, int col);
-  // The number of cells in the first rows rows.
-  std::size_t cells(int rows) const {
-    return static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols_);
-  }
 
   int fd_;
   bool valid_ = false;
   int rows_ = 0;
   int cols_ = 0;
-  std::vector<std::uint8_t> sent_;  // the byte the terminal shows in every cell
+  console::ScreenModel sent_;  // what the terminal shows in every cell
   Shape shape_ = Shape::kUnknown;
   Visibility visibility_ = Visibility::kUnknown;
   int cursor_row_ = 0;  // where the terminal's cursor is; 0: not known
