@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "arith/arithmetic.h"
+#include "bench/fastest_run_reporter.h"
 #include "dialogue/solve_state.h"
 #include "solver/factor_search.h"
 
@@ -238,50 +239,33 @@ BENCHMARK(BM_Bare<true>)->Name("BM_BareFused")->Apply(degrees);
 
 /* ===== The ratios ===== */
 
-// The console report (only the mean, median and spread when the runs are repeated), then a
-// table of ns per iteration and the ratios of the search to the bare loops, each figure from
-// the fastest repetition: the one least disturbed by the rest of the machine.
-class RatioReporter : public benchmark::ConsoleReporter {
+// Nanoseconds per search iteration, from the iteration rate each benchmark counts.
+double ns_per_iteration(const benchmark::BenchmarkReporter::Run& run) {
+  const auto counter = run.counters.find("iter/s");
+  return counter == run.counters.end() ? NAN : 1e9 / counter->second.value;
+}
+
+// After the console report, a table of ns per iteration and the ratios of the search to the
+// bare loops, each figure from the fastest repetition.
+class RatioReporter : public equalg::bench::FastestRunReporter {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    std::vector<Run> shown;
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Aggregate || run.repetitions <= 1) shown.push_back(run);
-      if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
-      const std::string name = run.benchmark_name();
-      const std::size_t slash = name.find('/');
-      const auto counter = run.counters.find("iter/s");
-      if (slash == std::string::npos || counter == run.counters.end()) continue;
-      const int degree = std::stoi(name.substr(slash + 1));
-      const double ns = 1e9 / counter->second.value;
-      double& best = ns_per_iter_[degree][name.substr(0, slash)];
-      if (best == 0 || ns < best) best = ns;
-    }
-    ConsoleReporter::ReportRuns(shown);
-  }
+  RatioReporter() : FastestRunReporter(ns_per_iteration) {}
 
   void Finalize() override {
     ConsoleReporter::Finalize();
     std::printf("\nns per iteration, fastest repetition; the search against the bare loops\n");
     std::printf("%-7s %14s %14s %14s %12s %12s\n", "degree", "search ns/it", "two-pass ns/it",
                 "fused ns/it", "vs two-pass", "vs fused");
-    for (const auto& row : ns_per_iter_) {
-      const int degree = row.first;
-      const std::map<std::string, double>& figures = row.second;
-      const auto figure = [&figures](const char* name) {
-        const auto it = figures.find(name);
-        return it == figures.end() ? NAN : it->second;
-      };
-      const double search = figure("BM_FactorSearch");
-      const double two_pass = figure("BM_BareTwoPass");
-      const double fused = figure("BM_BareFused");
+    for (const auto& [degree, e] : equations()) {
+      const std::string argument = std::to_string(degree);
+      const double search = fastest("BM_FactorSearch", argument);
+      const double two_pass = fastest("BM_BareTwoPass", argument);
+      const double fused = fastest("BM_BareFused", argument);
+      if (std::isnan(search) && std::isnan(two_pass) && std::isnan(fused)) continue;
       std::printf("%-7d %14.1f %14.1f %14.1f %11.3fx %11.3fx\n", degree, search, two_pass, fused,
                   search / two_pass, search / fused);
     }
   }
-
- private:
-  std::map<int, std::map<std::string, double>> ns_per_iter_;
 };
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "arith/arithmetic.h"
+#include "bench/fastest_run_reporter.h"
 #include "console/byte_sink.h"
 #include "console/console_output.h"
 #include "dialogue/solve_state.h"
@@ -323,7 +324,6 @@ struct Row {
   std::string name;
   Probe probe;
   Accuracy equalg, gsl;
-  double equalg_ns = 0, gsl_ns = 0;
 };
 
 std::vector<Row>& rows() {
@@ -331,27 +331,14 @@ std::vector<Row>& rows() {
   return kRows;
 }
 
-class TableReporter : public benchmark::ConsoleReporter {
+// The whole solve's time in the run's unit (microseconds), as the table wants it.
+double solve_time(const benchmark::BenchmarkReporter::Run& run) { return run.GetAdjustedRealTime(); }
+
+// After the console report, the table of both solvers on every polynomial; names are
+// BM_Equalg/<case> and BM_Gsl/<case>, and the fastest repetition counts.
+class TableReporter : public equalg::bench::FastestRunReporter {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    std::vector<Run> shown;
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Aggregate || run.repetitions <= 1) shown.push_back(run);
-      if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
-      // Names are BM_Equalg/<case> and BM_Gsl/<case>; the fastest repetition counts.
-      const std::string name = run.benchmark_name();
-      const std::size_t slash = name.find('/');
-      const std::string solver = name.substr(0, slash);
-      const std::string which = name.substr(slash + 1, name.find('/', slash + 1) - slash - 1);
-      const double ns = run.GetAdjustedRealTime();  // in the run's unit: microseconds
-      for (Row& row : rows()) {
-        if (row.name != which) continue;
-        double& best = solver == "BM_Equalg" ? row.equalg_ns : row.gsl_ns;
-        if (best == 0 || ns < best) best = ns;
-      }
-    }
-    ConsoleReporter::ReportRuns(shown);
-  }
+  TableReporter() : FastestRunReporter(solve_time) {}
 
   void Finalize() override {
     ConsoleReporter::Finalize();
@@ -362,18 +349,20 @@ class TableReporter : public benchmark::ConsoleReporter {
     std::printf("%-20s %12s %12s %10s %11s %11s %10s %8s\n", "polynomial", "equalg us",
                 "gsl us", "eq/gsl", "equalg err", "gsl err", "iterations", "ns/iter");
     for (const Row& row : rows()) {
+      const double equalg_us = fastest("BM_Equalg", row.name);
+      const double gsl_us = fastest("BM_Gsl", row.name);
       if (row.probe.outcome != Probe::kSolved) {
         const std::string why = row.probe.outcome == Probe::kTooLong
                                     ? "over " + std::to_string(kProbeSeconds) + " s"
                                     : "fault " + std::to_string(row.probe.fault);
         std::printf("%-20s %12s %12.1f %10s %11s %10.1e%s\n", row.name.c_str(), why.c_str(),
-                    row.gsl_ns, "-", "-", row.gsl.max_error, row.gsl.shared ? "!" : "");
+                    gsl_us, "-", "-", row.gsl.max_error, row.gsl.shared ? "!" : "");
         continue;
       }
       std::printf("%-20s %12.1f %12.1f %9.2fx %10.1e%s %10.1e%s %10ld %8.1f\n", row.name.c_str(),
-                  row.equalg_ns, row.gsl_ns, row.equalg_ns / row.gsl_ns, row.equalg.max_error,
+                  equalg_us, gsl_us, equalg_us / gsl_us, row.equalg.max_error,
                   row.equalg.shared ? "!" : " ", row.gsl.max_error, row.gsl.shared ? "!" : " ",
-                  row.probe.iterations, 1000 * row.equalg_ns / static_cast<double>(row.probe.iterations));
+                  row.probe.iterations, 1000 * equalg_us / static_cast<double>(row.probe.iterations));
     }
     std::printf("fault 6 is Overflow: the program itself ends such a run with its fault report.\n");
   }
@@ -387,7 +376,7 @@ int main(int argc, char** argv) {
   gsl_set_error_handler_off();
 
   for (const Case& c : cases()) {
-    Row row{c.name, probe(c.a), {}, {}, 0, 0};
+    Row row{c.name, probe(c.a), {}, {}};
     GslSolver gsl(c.a.size() - 1);
     row.gsl = accuracy(c.a, gsl.solve(c.a));
     if (row.probe.outcome == Probe::kSolved) row.equalg = accuracy(c.a, row.probe.roots);
