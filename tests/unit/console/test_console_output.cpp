@@ -5,6 +5,7 @@
 
 #include "console/console_output.h"
 #include "support/fault_capture.h"
+#include "support/screen_rows.h"
 #include "support/string_sink.h"
 
 namespace equalg::console {
@@ -12,14 +13,7 @@ namespace {
 
 using testing::StringSink;
 
-std::string row_text(const ScreenModel& screen, int row) {
-  std::string text;
-  for (int col = 1; col <= screen.cols(); ++col) {
-    text += static_cast<char>(screen.cell(row, col).ch);
-  }
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
+using testing::row_trimmed;
 
 TEST(ConsoleOutputStream, NumbersKeepTheirBlanksAndLinesEndWithCrLf) {
   StringSink sink;
@@ -70,8 +64,8 @@ TEST(ConsoleOutputScreen, EightyCharactersAndALineEndTakeOneRow) {
   ConsoleOutput out(screen, nullptr);
   out.write_text(std::string(80, '='), true);
   out.write_text("next", true);
-  EXPECT_EQ(row_text(screen, 1), std::string(80, '='));
-  EXPECT_EQ(row_text(screen, 2), "next");
+  EXPECT_EQ(row_trimmed(screen, 1), std::string(80, '='));
+  EXPECT_EQ(row_trimmed(screen, 2), "next");
   EXPECT_EQ(screen.cursor_row(), 3);
   EXPECT_EQ(screen.cursor_col(), 1);
 }
@@ -81,8 +75,8 @@ TEST(ConsoleOutputScreen, FitRuleUsesTheCursorColumn) {
   ConsoleOutput out(screen, nullptr);
   out.write_text(std::string(70, '-'));
   out.write_number(123456789);
-  EXPECT_EQ(row_text(screen, 1), std::string(70, '-'));
-  EXPECT_EQ(row_text(screen, 2), " 123456789");
+  EXPECT_EQ(row_trimmed(screen, 1), std::string(70, '-'));
+  EXPECT_EQ(row_trimmed(screen, 2), " 123456789");
   EXPECT_EQ(screen.cursor_col(), 12);
 }
 
@@ -91,10 +85,10 @@ TEST(ConsoleOutputScreen, LineEndOnTheLastRegionRowScrollsAndLeavesTheLastRow) {
   screen.put(25, 1, 'Z');
   ConsoleOutput out(screen, nullptr);
   for (int i = 1; i <= 24; ++i) out.write_text(std::string(1, static_cast<char>('a' + i - 1)), true);
-  EXPECT_EQ(row_text(screen, 1), "b");
-  EXPECT_EQ(row_text(screen, 23), "x");
-  EXPECT_EQ(row_text(screen, 24), "");
-  EXPECT_EQ(row_text(screen, 25), "Z");
+  EXPECT_EQ(row_trimmed(screen, 1), "b");
+  EXPECT_EQ(row_trimmed(screen, 23), "x");
+  EXPECT_EQ(row_trimmed(screen, 24), "");
+  EXPECT_EQ(row_trimmed(screen, 25), "Z");
   EXPECT_EQ(screen.cursor_row(), 24);
   EXPECT_EQ(screen.pending_scrolls, 1);
 }
@@ -104,8 +98,8 @@ TEST(ConsoleOutputScreen, PromptCharactersWrapWithoutTheFitRule) {
   ConsoleOutput out(screen, nullptr);
   out.write_text(std::string(75, '.'));
   out.write_chars("INTRODURRE");
-  EXPECT_EQ(row_text(screen, 1), std::string(75, '.') + "INTRO");
-  EXPECT_EQ(row_text(screen, 2), "DURRE");
+  EXPECT_EQ(row_trimmed(screen, 1), std::string(75, '.') + "INTRO");
+  EXPECT_EQ(row_trimmed(screen, 2), "DURRE");
 }
 
 TEST(ConsoleOutputStream, AnEmptyItemFitsPastTheMargin) {

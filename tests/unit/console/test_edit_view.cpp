@@ -6,25 +6,16 @@
 
 #include "console/edit_view.h"
 #include "console/label_row.h"
+#include "support/screen_rows.h"
+#include "support/typed_keys.h"
 
 namespace equalg::console {
 namespace {
 
 using Keys = std::vector<Key>;
 
-Keys typed(std::string_view chars) {
-  Keys keys;
-  for (const char c : chars) keys.push_back(Key{static_cast<std::uint8_t>(c)});
-  return keys;
-}
-
-std::string row_text(const ScreenModel& screen, int row) {
-  std::string text;
-  for (int col = 1; col <= screen.cols(); ++col) {
-    text += static_cast<char>(screen.cell(row, col).ch);
-  }
-  return text;
-}
+using testing::typed;
+using testing::row_text;
 
 // Every cell holds '.', so that blanked cells and untouched ones differ.
 void fill_dots(ScreenModel& screen) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console/line_editor.h"
+#include "support/typed_keys.h"
 
 namespace equalg::console {
 namespace {
@@ -13,11 +14,7 @@ using Keys = std::vector<Key>;
 
 Key code(int c) { return Key{static_cast<std::uint8_t>(c)}; }
 
-Keys typed(std::string_view chars) {
-  Keys keys;
-  for (const char c : chars) keys.push_back(code(static_cast<unsigned char>(c)));
-  return keys;
-}
+using testing::typed;
 
 const Key kBackspace = code(8);
 const Key kTab = code(9);

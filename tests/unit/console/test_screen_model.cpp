@@ -5,17 +5,12 @@
 #include <string>
 
 #include "console/screen_model.h"
+#include "support/screen_rows.h"
 
 namespace equalg::console {
 namespace {
 
-std::string row_text(const ScreenModel& screen, int row) {
-  std::string text;
-  for (int col = 1; col <= screen.cols(); ++col) {
-    text += static_cast<char>(screen.cell(row, col).ch);
-  }
-  return text;
-}
+using testing::row_text;
 
 void write_row(ScreenModel& screen, std::string_view text) {
   for (const char c : text) screen.put_char(static_cast<std::uint8_t>(c));

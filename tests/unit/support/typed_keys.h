@@ -1,0 +1,17 @@
+// typed_keys.h: the keys of characters typed one after another.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "console/key.h"
+
+namespace equalg::testing {
+
+inline std::vector<console::Key> typed(std::string_view chars) {
+  std::vector<console::Key> keys;
+  for (const char c : chars) keys.push_back(console::Key{static_cast<std::uint8_t>(c)});
+  return keys;
+}
+
+}  // namespace equalg::testing
