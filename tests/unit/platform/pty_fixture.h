@@ -10,10 +10,25 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "platform/terminal.h"
 
 namespace equalg::platform::testing {
+
+// What RawMode's restore sends to the screen: the scrolling region reset with the cursor kept
+// where it was, the default cursor shape, the cursor shown.
+inline constexpr std::string_view kRestoreBytes =
+    "\x1b"
+    "7\x1b[r\x1b"
+    "8\x1b[0 q\x1b[?25h";
+
+// Raw mode as the program sets it.
+inline bool is_raw(const termios& t) {
+  return (t.c_lflag & (ICANON | ECHO | ISIG | IEXTEN)) == 0 && (t.c_iflag & (IXON | ICRNL)) == 0 &&
+         (t.c_oflag & OPOST) == 0 && (t.c_cflag & CSIZE) == CS8 && t.c_cc[VMIN] == 1 &&
+         t.c_cc[VTIME] == 0;
+}
 
 class Pty {
  public:

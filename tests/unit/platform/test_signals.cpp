@@ -25,11 +25,12 @@ namespace {
 std::atomic<bool> interrupted{false};
 void note_interrupt() { interrupted.store(true); }
 
+using testing::kRestoreBytes;
 using testing::Pty;
 
 bool is_raw(int fd) {
   termios t{};
-  return tcgetattr(fd, &t) == 0 && (t.c_lflag & (ICANON | ECHO | ISIG)) == 0;
+  return tcgetattr(fd, &t) == 0 && testing::is_raw(t);
 }
 
 TEST(Signals, SigintCallsTheInterruptAndGoesOn) {
@@ -107,7 +108,7 @@ TEST(Signals, EndingSignalsRestoreTheTerminalFirst) {
           std::_Exit(1);  // not reached
         },
         ::testing::KilledBySignal(signal_number), "");
-    EXPECT_EQ(pty.screen_bytes(), "\x1b" "7\x1b[r\x1b" "8\x1b[0 q\x1b[?25h");
+    EXPECT_EQ(pty.screen_bytes(), kRestoreBytes);
     EXPECT_TRUE(pty.cooked());
   }
 }
@@ -132,7 +133,7 @@ TEST(Signals, StopAndContinue) {
   ASSERT_TRUE(WIFSTOPPED(status));
   EXPECT_EQ(WSTOPSIG(status), SIGTSTP);
   EXPECT_TRUE(pty.cooked()) << "a stopped program leaves the terminal as it found it";
-  EXPECT_EQ(pty.screen_bytes(), "\x1b" "7\x1b[r\x1b" "8\x1b[0 q\x1b[?25h");
+  EXPECT_EQ(pty.screen_bytes(), kRestoreBytes);
   kill(child, SIGCONT);
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));

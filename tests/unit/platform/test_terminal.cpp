@@ -17,23 +17,14 @@
 namespace equalg::platform {
 namespace {
 
+using testing::is_raw;
+using testing::kRestoreBytes;
 using testing::Pty;
-
-bool is_raw(const termios& t) {
-  return (t.c_lflag & (ICANON | ECHO | ISIG | IEXTEN)) == 0 && (t.c_iflag & (IXON | ICRNL)) == 0 &&
-         (t.c_oflag & OPOST) == 0 && (t.c_cflag & CSIZE) == CS8 && t.c_cc[VMIN] == 1 &&
-         t.c_cc[VTIME] == 0;
-}
 
 bool same_modes(const termios& a, const termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
          a.c_lflag == b.c_lflag;
 }
-
-constexpr std::string_view kRestoreBytes =
-    "\x1b"
-    "7\x1b[r\x1b"
-    "8\x1b[0 q\x1b[?25h";
 
 TEST(RawMode, SwitchesAndRestoresOnce) {
   Pty pty;
