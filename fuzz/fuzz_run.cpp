@@ -31,6 +31,7 @@
 #include "runctl/fault.h"
 #include "runctl/run_control.h"
 #include "runctl/step_check.h"
+#include "support/string_sink.h"
 
 namespace {
 
@@ -73,14 +74,6 @@ void check(bool ok, const char* what) {
 // The exit of the process, thrown by RunControl::exit_process and caught by the target.
 struct ProcessExit {
   int status;
-};
-
-struct StringSink : console::ByteSink {
-  std::uint16_t write(std::string_view bytes) override {
-    text.append(bytes);
-    return 0;
-  }
-  std::string text;
 };
 
 // What one run consumed and whether the budget stopped it.
@@ -270,7 +263,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   log.deadline = std::chrono::steady_clock::now() + kTimeBudget;
   std::array<bool, 256> allowed = kProgramBytes;
 
-  StringSink sink;
+  testing::StringSink sink;
   console::ConsoleOutput out(sink);
   bool after_carriage_return = false;
   console::RedirectedKeys keys([&]() -> int {
@@ -313,8 +306,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   runctl::request_handler = nullptr;
   active_log = nullptr;
 
-  checked_output = sink.text;
+  checked_output = sink.bytes;
   check(status == 0, "exit status not 0");
-  check_output(sink.text, allowed, log, run.stop_code);
+  check_output(sink.bytes, allowed, log, run.stop_code);
   return 0;
 }
