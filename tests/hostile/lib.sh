@@ -8,6 +8,7 @@
 #   new_case NAME ENDING; printf ... >"$in"    ENDING: eof130, eof120, break, normal, or any
 #   run_cases                                  (one of these or another fault report)
 #   lines_of NAME                              the output's lines, for further checks
+#   fail TEXT; finish [COUNT]                  a failure of the test's own; the summary
 #
 # HOSTILE_SECONDS (default 20) and HOSTILE_MAX_RSS_MB (default 16) set the limits per run.
 set -u
@@ -84,11 +85,13 @@ run_cases() {
 # The lines of an output, CR LF removed, one per line, for grep and sed.
 lines_of() { LC_ALL=C sed 's/\r$//' "$(output "$1")"; }
 
+# The summary and the exit status; COUNT (default: the cases of run_cases) is how many cases
+# the test ran.
 finish() {
   if [ "$failures" -ne 0 ]; then
     keep=1
     echo "$failures failures; inputs and outputs kept in $work"
     exit 1
   fi
-  echo "ok: ${#case_names[@]} cases"
+  echo "ok: ${1:-${#case_names[@]}} cases"
 }

@@ -3,19 +3,7 @@
 # breaks), a full device and a closed standard output: the run goes on to its end and exits
 # with status 0; a failure other than the broken pipe is reported once on standard error. A
 # directory or a closed descriptor as standard input: the input has ended at the first read.
-set -u
-if [ $# -ne 1 ] || [ ! -x "$1" ]; then
-  echo "usage: $0 PROGRAM" >&2
-  exit 2
-fi
-program=$1
-work=$(mktemp -d "${TMPDIR:-/tmp}/hostile.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "$0")/lib.sh" "$@"
 limit() { timeout -k 5 20 setsid -w "$@"; }
 
 # 200 equations, some 300 kB of output, far more than a pipe holds: the writes go on after the
@@ -48,8 +36,4 @@ status=$?
 [ "$status" -eq 0 ] || fail "closed standard input: exit status $status"
 LC_ALL=C grep -qaE "^$eof_report\$" "$work/closed.out" || fail "closed standard input: not the end-of-file report"
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures failures"
-  exit 1
-fi
-echo "ok: 5 cases"
+finish 5

@@ -2,15 +2,7 @@
 # SIGINT to `equalg < in > out` acts as Ctrl+Break: "*Break*" at the end of the output with no
 # line end after it, and exit status 0. The input is a pipe that stays open, so the program
 # is waiting at a prompt (or searching) when the signal comes.
-set -u
-if [ $# -ne 1 ] || [ ! -x "$1" ]; then
-  echo "usage: $0 PROGRAM" >&2
-  exit 2
-fi
-program=$1
-work=$(mktemp -d "${TMPDIR:-/tmp}/sigint.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-failures=0
+source "$(dirname "$0")/lib.sh" "$@"
 
 # $1 name, $2 bytes the program gets before the signal, $3 text the output must end with
 check_break() {
@@ -34,11 +26,9 @@ check_break() {
   local tail
   tail=$(tail -c $((${#ending} + 7)) "$work/$name.out")
   if [ "$status" -ne 0 ]; then
-    echo "FAIL $name: exit status $status, expected 0"
-    failures=$((failures + 1))
+    fail "$name: exit status $status, expected 0"
   elif [ "$tail" != "$ending*Break*" ]; then
-    echo "FAIL $name: output ends with '$(printf '%s' "$tail" | cat -A)', expected '$ending*Break*'"
-    failures=$((failures + 1))
+    fail "$name: output ends with '$(printf '%s' "$tail" | cat -A)', expected '$ending*Break*'"
   else
     echo "ok $name"
   fi
@@ -48,4 +38,4 @@ check_break at_degree_prompt '' "INTRODURRE il GRADO dell'EQUAZIONE:"
 check_break at_a_coefficient '2\r' 'a( 1 )? '
 check_break after_typed_text '2\r1\r-3' 'a( 2 )? '
 
-[ "$failures" -eq 0 ]
+finish 3
