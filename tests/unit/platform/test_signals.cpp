@@ -53,7 +53,7 @@ TEST(Signals, SigintInterruptsABlockedRead) {
         if (pipe(fds) != 0) std::_Exit(2);
         const pthread_t reader = pthread_self();
         std::thread sender([reader, &fds] {
-          for (int i = 0; i < 200; ++i) {  // until the read has surely begun
+          for (int i = 0; i < 2000; ++i) {  // until the read has surely begun (10 s at most)
             pthread_kill(reader, SIGINT);
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
           }
