@@ -35,6 +35,7 @@ if command -v man >/dev/null 2>&1; then
   quiet "man --warnings -l" env LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page"
 else
   echo "NOT RUN: man is not installed (Debian package man-db): man --warnings -l was skipped"
+  man_missing=1
 fi
 
 if grep -q "^\.TH EQUALG 1 [0-9-]* \"equalg $version\" " "$page"; then
@@ -44,4 +45,6 @@ else
   failures=$((failures + 1))
 fi
 
-[ "$failures" -eq 0 ]
+[ "$failures" -eq 0 ] || exit 1
+# The rest passed, but a part was not checked: CTest shows the test as skipped.
+[ -z "${man_missing:-}" ] || exit 77
