@@ -6,19 +6,15 @@
 #include <string_view>
 
 #include "console/byte_sink.h"
-#include "runctl/fault.h"
 
 namespace equalg::platform {
 
-// Message numbers of the printer faults, as the fault report knows them.
-inline constexpr auto kDeviceTimeout =
-    static_cast<std::uint16_t>(runctl::FaultCode::kDeviceTimeout);
-inline constexpr auto kDeviceFault = static_cast<std::uint16_t>(runctl::FaultCode::kDeviceFault);
-inline constexpr auto kOutOfPaper = static_cast<std::uint16_t>(runctl::FaultCode::kOutOfPaper);
-inline constexpr auto kDeviceIoError =
-    static_cast<std::uint16_t>(runctl::FaultCode::kDeviceIoError);
-inline constexpr auto kDeviceUnavailable =
-    static_cast<std::uint16_t>(runctl::FaultCode::kDeviceUnavailable);
+// Message numbers of the printer faults (the fault report's numbers: the tests hold them to it).
+inline constexpr std::uint16_t kDeviceTimeout = 24;
+inline constexpr std::uint16_t kDeviceFault = 25;
+inline constexpr std::uint16_t kOutOfPaper = 27;
+inline constexpr std::uint16_t kDeviceIoError = 57;
+inline constexpr std::uint16_t kDeviceUnavailable = 68;
 
 inline constexpr std::string_view kDefaultPrinter = "/dev/lp0";
 

@@ -13,9 +13,18 @@
 #include <vector>
 
 #include "platform/printer.h"
+#include "runctl/fault.h"
 
 namespace equalg::platform {
 namespace {
+
+// The printer's message numbers are those the fault report names.
+constexpr auto code = [](runctl::FaultCode c) { return static_cast<std::uint16_t>(c); };
+static_assert(kDeviceTimeout == code(runctl::FaultCode::kDeviceTimeout));
+static_assert(kDeviceFault == code(runctl::FaultCode::kDeviceFault));
+static_assert(kOutOfPaper == code(runctl::FaultCode::kOutOfPaper));
+static_assert(kDeviceIoError == code(runctl::FaultCode::kDeviceIoError));
+static_assert(kDeviceUnavailable == code(runctl::FaultCode::kDeviceUnavailable));
 
 // A fresh directory for the test's files, removed with what is in it.
 class Scratch {
