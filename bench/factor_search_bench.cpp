@@ -16,14 +16,15 @@
 
 #include "arith/arithmetic.h"
 #include "bench/fastest_run_reporter.h"
-#include "dialogue/solve_state.h"
+#include "core/solve_context.h"
+#include "core/solve_state.h"
 #include "solver/factor_search.h"
 
 namespace {
 
 using equalg::arith::power;
 using equalg::arith::Working;
-using equalg::dialogue::SolveState;
+using equalg::core::SolveState;
 using equalg::solver::IterationEnd;
 
 /* ===== The polynomials ===== */
@@ -192,10 +193,11 @@ void set_counters(benchmark::State& state, long iterations) {
 void BM_FactorSearch(benchmark::State& state) {
   const Equation& e = equations().at(static_cast<int>(state.range(0)));
   SolveState st = state_for(e.a);
+  equalg::core::SolveContext ctx;
   Profile profile;
-  equalg::solver::factor_search_observed(st, profile);
+  equalg::solver::factor_search_observed(st, ctx, profile);
   for (auto _ : state) {
-    equalg::solver::factor_search(st);
+    equalg::solver::factor_search(st, ctx);
     benchmark::DoNotOptimize(st.r);
   }
   const long iterations = iterations_of(st);
@@ -212,7 +214,8 @@ template <bool kFused>
 void BM_Bare(benchmark::State& state) {
   const Equation& e = equations().at(static_cast<int>(state.range(0)));
   SolveState st = state_for(e.a);
-  equalg::solver::factor_search(st);
+  equalg::core::SolveContext ctx;
+  equalg::solver::factor_search(st, ctx);
   const double* a = st.coef.entry.data();
   const int n = static_cast<int>(st.degree);
   std::vector<double> b(equalg::arith::kTableSize, 0.0);

@@ -25,21 +25,23 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <optional>
 #include <vector>
 
 #include "arith/arithmetic.h"
 #include "bench/fastest_run_reporter.h"
 #include "console/byte_sink.h"
 #include "console/console_output.h"
-#include "dialogue/solve_state.h"
-#include "runctl/fault.h"
+#include "core/fault.h"
+#include "core/solve_context.h"
+#include "core/solve_state.h"
 #include "solver/factor_roots.h"
 #include "solver/factor_search.h"
 #include "verify/horner_check.h"
 
 namespace {
 
-using equalg::dialogue::SolveState;
+using equalg::core::SolveState;
 
 constexpr unsigned kProbeSeconds = 3;  // a case whose first solve takes longer is skipped
 constexpr int kDegrees[] = {5, 10, 20, 40, 80};
@@ -120,7 +122,9 @@ std::vector<Case> cases() {
 /* ===== The two solvers ===== */
 
 struct NullSink : equalg::console::ByteSink {
-  std::uint16_t write(std::string_view /*bytes*/) override { return 0; }
+  std::optional<equalg::core::FaultCode> write(std::string_view /*bytes*/) override {
+    return std::nullopt;
+  }
 };
 
 struct Root {
@@ -155,12 +159,12 @@ class EqualgSolver {
     do {
       if (counter != nullptr) {
         Counter observer{*counter};
-        equalg::solver::factor_search_observed(st, observer);
+        equalg::solver::factor_search_observed(st, ctx_, observer);
       } else {
-        equalg::solver::factor_search(st);
+        equalg::solver::factor_search(st, ctx_);
       }
-    } while (equalg::solver::factor_roots(st, out_));
-    equalg::verify::horner_check(st, out_);
+    } while (equalg::solver::factor_roots(st, ctx_));
+    equalg::verify::horner_check(st, ctx_);
     std::vector<Root> roots;
     for (int j = 1; j <= n; ++j) roots.push_back({st.root_re.entry[j], st.root_im.entry[j]});
     return roots;
@@ -170,6 +174,7 @@ class EqualgSolver {
   SolveState state_;
   NullSink sink_;
   equalg::console::ConsoleOutput out_{sink_};
+  equalg::core::SolveContext ctx_{{}, &out_};
 };
 
 class GslSolver {
@@ -263,7 +268,7 @@ struct Probe {
   std::vector<Root> roots;
 };
 
-[[noreturn]] void fault_in_child(equalg::runctl::FaultCode code) {
+[[noreturn]] void fault_in_child(equalg::core::FaultCode code) {
   _exit(100 + static_cast<int>(code));  // message numbers are below 100
 }
 
@@ -274,11 +279,15 @@ Probe probe(const std::vector<double>& a) {
   if (pid == 0) {
     close(fds[0]);
     alarm(kProbeSeconds);  // SIGALRM ends the child
-    equalg::runctl::fault_handler = fault_in_child;
     EqualgSolver solver;
     long iterations = 0;
     const auto t0 = std::chrono::steady_clock::now();
-    const std::vector<Root> roots = solver.solve(a, &iterations);
+    std::vector<Root> roots;
+    try {
+      roots = solver.solve(a, &iterations);
+    } catch (const equalg::core::Fault& fault) {
+      fault_in_child(fault.code);
+    }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     std::vector<double> message = {seconds, static_cast<double>(iterations)};

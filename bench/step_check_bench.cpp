@@ -1,4 +1,4 @@
-// step_check_bench.cpp: what runctl::step_check() costs when nothing is pending, against the
+// step_check_bench.cpp: what an idle core::StepCheck costs when nothing is pending, against the
 // same loop without it. The loop body is one Horner step in the working format, stored to
 // binary64, as the factor search does between two checks.
 #include <benchmark/benchmark.h>
@@ -6,13 +6,18 @@
 #include <vector>
 
 #include "arith/arithmetic.h"
-#include "runctl/step_check.h"
+#include "core/step_check.h"
 
 namespace {
 
 using equalg::arith::Working;
 
 constexpr int kSteps = 4096;
+
+// A run's requests with nothing pending, and the check the program makes of them.
+equalg::core::Requests idle_requests;
+void never_called(void* /*owner*/) {}
+const equalg::core::StepCheck step_check(idle_requests, &never_called, nullptr);
 
 const std::vector<double>& coefficients() {
   static const std::vector<double> kA = [] {
@@ -30,7 +35,7 @@ void BM_HornerSteps(benchmark::State& state) {
   for (auto _ : state) {
     double b = 0;
     for (int i = 0; i < kSteps; ++i) {
-      if constexpr (kWithCheck) equalg::runctl::step_check();
+      if constexpr (kWithCheck) step_check();
       b = static_cast<double>(b * x + a[i]);
       benchmark::DoNotOptimize(b);  // keeps every store, as the search's tables do
     }
@@ -42,7 +47,7 @@ void BM_HornerSteps(benchmark::State& state) {
 void BM_StepCheckOnly(benchmark::State& state) {
   for (auto _ : state) {
     for (int i = 0; i < kSteps; ++i) {
-      equalg::runctl::step_check();
+      step_check();
       benchmark::ClobberMemory();
     }
   }

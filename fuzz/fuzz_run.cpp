@@ -27,16 +27,18 @@
 #include "console/line_editor.h"
 #include "console/redirected_keys.h"
 #include "dialogue/dialogue_driver.h"
+#include "core/fault.h"
+#include "core/solve_context.h"
+#include "core/solve_state.h"
+#include "core/step_check.h"
 #include "dialogue/texts.h"
-#include "runctl/fault.h"
 #include "runctl/run_control.h"
-#include "runctl/step_check.h"
 #include "support/string_sink.h"
 
 namespace {
 
 using namespace equalg;
-using runctl::FaultCode;
+using core::FaultCode;
 
 constexpr std::size_t kMaxInput = 4096;
 constexpr long kStepBudget = 400'000;  // a few tenths of a second with the sanitizers
@@ -79,6 +81,7 @@ struct ProcessExit {
 // What one run consumed and whether the budget stopped it.
 struct RunLog {
   runctl::RunControl* run = nullptr;
+  core::Requests requests;
   long steps = 0;
   bool budget_spent = false;
   std::chrono::steady_clock::time_point deadline;
@@ -88,18 +91,16 @@ struct RunLog {
   long lines_accepted = 0;  // carriage returns, and line feeds not right after one
 };
 
-RunLog* active_log = nullptr;
-
-void counted_step() {
-  RunLog& log = *active_log;
+void counted_step(void* owner) {
+  RunLog& log = *static_cast<RunLog*>(owner);
   ++log.steps;
   if (!log.budget_spent &&
       (log.steps >= kStepBudget ||
        (log.steps % kClockCheckEvery == 0 && std::chrono::steady_clock::now() > log.deadline))) {
     log.budget_spent = true;
-    runctl::post_request(runctl::kBreakRequest);
+    log.requests.post(core::kBreakRequest);
   }
-  if ((runctl::pending_requests.load(std::memory_order_relaxed) & ~kCountBit) != 0) {
+  if ((log.requests.pending.load(std::memory_order_relaxed) & ~kCountBit) != 0) {
     runctl::take_requests(*log.run);
   }
 }
@@ -156,7 +157,7 @@ bool is_rule(std::string_view line, char c, std::size_t length) {
 // "MESSAGE in line N of module TANVERIL at address SSSS:OOOO", N one of the numbered lines.
 bool is_fault_report(std::string_view line, FaultCode code) {
   std::string_view rest = line;
-  const std::string_view message = runctl::fault_message(code);
+  const std::string_view message = core::fault_text(code);
   if (!rest.starts_with(message)) return false;
   rest.remove_prefix(message.size());
   bool numbered = false;
@@ -189,7 +190,7 @@ std::array<bool, 256> program_bytes() {
   for (const std::string_view text : kWholeLines) allow(text);
   for (const std::string_view text : kPromptStarts) allow(text);
   for (const std::string_view text : kNumberLineStarts) allow(text);
-  for (const FaultCode code : kFaults) allow(runctl::fault_report(code, runctl::NumberedLine::kEntry, 0));
+  for (const FaultCode code : kFaults) allow(runctl::fault_report(code, core::NumberedLine::kEntry, 0));
   allow(dialogue::texts::kResultsAfter);
   allow(dialogue::texts::kTimeAfter);
   allow(kBreakText);
@@ -260,6 +261,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const std::array<bool, 256> kProgramBytes = program_bytes();
 
   RunLog log;
+  log.requests.pending.store(kCountBit);
+  const core::StepCheck step_check(log.requests, &counted_step, &log);
   log.deadline = std::chrono::steady_clock::now() + kTimeBudget;
   std::array<bool, 256> allowed = kProgramBytes;
 
@@ -267,7 +270,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   console::ConsoleOutput out(sink);
   bool after_carriage_return = false;
   console::RedirectedKeys keys([&]() -> int {
-    runctl::step_check();
+    step_check();
     if (log.bytes_read == size) {
       log.input_ended = true;
       return -1;
@@ -281,30 +284,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (console::is_placeable(byte)) allowed[byte] = true;
     return byte;
   });
-  console::ConsoleInput in(out, keys, nullptr, nullptr);
-
   runctl::RunControl run;
   run.out = &out;
+  run.requests = &log.requests;
   run.exit_process = [](int status) { throw ProcessExit{status}; };
-  runctl::install(run);
   log.run = &run;
-  active_log = &log;
-  runctl::paused.store(false);
-  runctl::pending_requests.store(kCountBit);
-  runctl::request_handler = &counted_step;
+  console::ConsoleInput in(out, keys, nullptr, nullptr, [&run] { runctl::interrupt_now(run); });
 
-  dialogue::SolveState state;
+  core::SolveState state;
+  core::SolveContext ctx{step_check, &out};
   float now = 36000.5F;
-  dialogue::DialogueDriver driver{state, out, in, run, [&now] { return now += 0.25F; }};
+  dialogue::DialogueDriver driver{state, ctx, out, in, run, [&now] { return now += 0.25F; }};
   int status = -1;
   try {
     dialogue::run_dialogue(driver);
   } catch (const ProcessExit& exit) {
     status = exit.status;
   }
-  runctl::pending_requests.store(0);
-  runctl::request_handler = nullptr;
-  active_log = nullptr;
 
   checked_output = sink.bytes;
   check(status == 0, "exit status not 0");

@@ -1,6 +1,6 @@
 // arithmetic.h: how numbers are held, computed, rounded and turned into table positions.
 // Every stored number is a binary64 double; every formula is worked out in Working, the x87
-// 80-bit extended format, and rounded to double only by store_value. Faults call raise_fault.
+// 80-bit extended format, and rounded to double only by store_value. Faults throw core::Fault.
 // store_value, divide, table_index and table_entry sit in the factor search's inner loop and
 // are defined here, inline; the rest lives in power.cpp and operations.cpp.
 #pragma once
@@ -9,7 +9,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "runctl/fault.h"
+#include "core/fault.h"
+#include "core/table.h"
 
 namespace equalg::arith {
 
@@ -28,7 +29,7 @@ inline constexpr Working kStoreLimit = 0x1.fffffffffffff8p1023L;
 // so no stored value is ever an infinity or a NaN.
 inline double store_value(Working x) {
   if (!(std::fabs(x) < kStoreLimit)) [[unlikely]] {
-    runctl::raise_fault(runctl::FaultCode::kOverflow);
+    core::raise_fault(core::FaultCode::kOverflow);
   }
   return static_cast<double>(x);
 }
@@ -46,8 +47,7 @@ Working whole_below(Working x);
 // a / b: "Division by zero" for a non-zero a over zero, "Overflow" for 0 / 0.
 inline Working divide(Working a, Working b) {
   if (b == 0) [[unlikely]] {
-    runctl::raise_fault(a == 0 ? runctl::FaultCode::kOverflow
-                               : runctl::FaultCode::kDivisionByZero);
+    core::raise_fault(a == 0 ? core::FaultCode::kOverflow : core::FaultCode::kDivisionByZero);
   }
   return a / b;
 }
@@ -62,7 +62,7 @@ inline std::int16_t table_index(Working x) {
   // The rounded value lies in -32768 .. 32767 exactly when x does in [-32768.5, 32767.5):
   // -32768.5 rounds to the even -32768, 32767.5 to the even 32768. A NaN fails the test too.
   if (!(x >= -32768.5L && x < 32767.5L)) [[unlikely]] {
-    runctl::raise_fault(runctl::FaultCode::kOverflow);
+    core::raise_fault(core::FaultCode::kOverflow);
   }
   // Whole numbers near 1.5 * 2^63 are one ulp apart, so the sum is x rounded to a whole
   // number, ties to even, in the one rounding of the addition; the subtraction is exact.
@@ -71,25 +71,22 @@ inline std::int16_t table_index(Working x) {
   return static_cast<std::int16_t>(whole);
 }
 
-inline constexpr int kTableSize = 101;  // positions 0 .. 100
-
-// A table of 101 binary64 entries, fixed in place; every entry reads +0 until written.
-struct Table {
-  std::array<double, kTableSize> entry{};
-};
+// The tables are the core's; the arithmetic adds the checked access to their entries.
+using core::kTableSize;
+using core::Table;
 
 // The entry at position p; "Subscript out of range" when p < 0 or p > 100. The test comes
 // before the reference exists, so a write whose position fails leaves the table unchanged.
 inline double& table_entry(Table& table, std::int16_t position) {
   if (position < 0 || position >= kTableSize) [[unlikely]] {
-    runctl::raise_fault(runctl::FaultCode::kSubscriptOutOfRange);
+    core::raise_fault(core::FaultCode::kSubscriptOutOfRange);
   }
   return table.entry[static_cast<std::size_t>(position)];
 }
 
 inline double table_entry(const Table& table, std::int16_t position) {
   if (position < 0 || position >= kTableSize) [[unlikely]] {
-    runctl::raise_fault(runctl::FaultCode::kSubscriptOutOfRange);
+    core::raise_fault(core::FaultCode::kSubscriptOutOfRange);
   }
   return table.entry[static_cast<std::size_t>(position)];
 }

@@ -10,7 +10,7 @@ namespace equalg::arith {
 Working whole_below(Working x) { return std::floor(x); }
 
 Working square_root(Working x) {
-  if (x < 0) runctl::raise_fault(runctl::FaultCode::kIllegalFunctionCall);  // -0 passes
+  if (x < 0) core::raise_fault(core::FaultCode::kIllegalFunctionCall);  // -0 passes
   return std::sqrt(x);
 }
 

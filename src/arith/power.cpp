@@ -7,7 +7,7 @@
 namespace equalg::arith {
 namespace {
 
-using runctl::FaultCode;
+using core::FaultCode;
 
 // |y| at and above which 2^y is out of reach: "Overflow" for y > 0, +0 for y < 0.
 constexpr Working kExponentLimit = 32767.5L;
@@ -64,7 +64,7 @@ Working exp2_x87(Working y) {
 }
 
 Working exp2_out_of_range(Working y) {
-  if (y > 0) runctl::raise_fault(FaultCode::kOverflow);
+  if (y > 0) core::raise_fault(FaultCode::kOverflow);
   return +0.0L;
 }
 
@@ -83,7 +83,7 @@ Working power_zero_exponent(Working /*base*/) { return 1; }
 
 // Requires base == 0 (either sign) and exponent != 0.
 Working power_zero_base(Working exponent) {
-  if (!(exponent > 0)) runctl::raise_fault(FaultCode::kIllegalFunctionCall);
+  if (!(exponent > 0)) core::raise_fault(FaultCode::kIllegalFunctionCall);
   return +0.0L;
 }
 
@@ -91,7 +91,7 @@ Working power_zero_base(Working exponent) {
 Working power_negative_base(Working base, Working exponent) {
   const Working magnitude = std::fabs(exponent);
   if (!(magnitude < kNegativeBaseLimit) || whole_below(exponent) != exponent) {
-    runctl::raise_fault(FaultCode::kIllegalFunctionCall);
+    core::raise_fault(FaultCode::kIllegalFunctionCall);
   }
   // Unsigned: a whole magnitude from 2^63 up does not fit a signed 64-bit integer.
   const bool odd = (static_cast<std::uint64_t>(magnitude) & 1U) != 0;

@@ -10,8 +10,7 @@
 #include "console/line_editor.h"
 #include "console/number_field.h"
 #include "console/text_field.h"
-#include "runctl/fault.h"
-#include "runctl/step_check.h"
+#include "core/fault.h"
 
 namespace equalg::console {
 
@@ -21,13 +20,6 @@ constexpr std::string_view kRedoFromStart = "Redo from start";
 constexpr std::string_view kOverflow = "Overflow";
 constexpr std::string_view kTypeMismatch = "Type mismatch";
 
-// Ctrl+C in an input line: the run stops as on Ctrl+Break, at once.
-[[noreturn]] void interrupt_from_line() {
-  runctl::post_request(runctl::kBreakRequest);
-  runctl::step_check();
-  std::abort();  // not reached: the break ends the run
-}
-
 bool placeable_key(const Key& key) {
   const auto* code = std::get_if<std::uint8_t>(&key);
   return code != nullptr && is_placeable(*code);
@@ -36,8 +28,12 @@ bool placeable_key(const Key& key) {
 }  // namespace
 
 ConsoleInput::ConsoleInput(ConsoleOutput& out, KeySource& keys, ScreenModel* echo,
-                           ScreenPresenter* echo_presenter)
-    : out_(out), keys_(keys), echo_(echo), echo_presenter_(echo_presenter) {}
+                           ScreenPresenter* echo_presenter, std::function<void()> interrupt)
+    : out_(out),
+      keys_(keys),
+      echo_(echo),
+      echo_presenter_(echo_presenter),
+      interrupt_(std::move(interrupt)) {}
 
 double ConsoleInput::read_number(std::string_view prompt_text, bool with_question_mark) {
   for (;;) {
@@ -95,7 +91,7 @@ std::string ConsoleInput::edit_line() {
       present();
     }
     std::optional<Key> key = keys_.next_key();
-    if (!key) runctl::raise_fault(runctl::FaultCode::kInputPastEndOfFile);
+    if (!key) core::raise_fault(core::FaultCode::kInputPastEndOfFile);
     if (echo_ != nullptr) echo_->set_cursor_shape(CursorShape::kHidden);
 
     EditEffects effects;
@@ -136,8 +132,10 @@ std::string ConsoleInput::edit_line() {
     }
 
     if (outcome == EditOutcome::kInterrupted) {
+      // Ctrl+C in an input line: the run stops as on Ctrl+Break, at once.
       present();
-      interrupt_from_line();
+      if (interrupt_) interrupt_();
+      std::abort();  // not reached: the break ends the run
     }
     if (outcome == EditOutcome::kAccepted) break;
   }

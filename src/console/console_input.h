@@ -4,6 +4,7 @@
 // so a read never fails towards its caller.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -17,9 +18,10 @@ class ConsoleInput {
   // out: where the prompt, the messages and the accepted text go. keys: the keyboard buffer
   // or the redirected standard input. echo: the screen that shows the line while it is typed
   // (out's own screen, the terminal when only standard output is redirected, or null when
-  // neither stream is the console); echo_presenter draws it.
+  // neither stream is the console); echo_presenter draws it. interrupt: Ctrl+C or Ctrl+Break
+  // typed in a line stops the run as a break does; it does not return.
   ConsoleInput(ConsoleOutput& out, KeySource& keys, ScreenModel* echo,
-               ScreenPresenter* echo_presenter);
+               ScreenPresenter* echo_presenter, std::function<void()> interrupt = {});
 
   double read_number(std::string_view prompt, bool with_question_mark);
   std::string read_text(std::string_view prompt, bool with_question_mark);
@@ -34,6 +36,7 @@ class ConsoleInput {
   KeySource& keys_;
   ScreenModel* echo_;
   ScreenPresenter* echo_presenter_;
+  std::function<void()> interrupt_;
   bool label_row_shown_ = false;  // belongs to the console: kept from one read to the next
 };
 

@@ -7,7 +7,6 @@
 #include "arith/arithmetic.h"
 #include "console/text_field.h"
 #include "dialogue/texts.h"
-#include "runctl/step_check.h"
 #include "solver/factor_roots.h"
 #include "solver/factor_search.h"
 #include "verify/horner_check.h"
@@ -20,15 +19,16 @@ using arith::assign_entry;
 using arith::read_entry;
 using arith::store_value;
 using arith::Working;
-using runctl::enter_line;
-using runctl::NumberedLine;
-using runctl::step_check;
+using core::NumberedLine;
+using core::SolveState;
 
 constexpr double kMaxDegree = 80;
 
 void empty_line(console::ConsoleOutput& out) { out.write_text({}, true); }
 
-void banner(console::ConsoleOutput& out) {
+void banner(DialogueDriver& d) {
+  console::ConsoleOutput& out = d.out;
+  const core::StepCheck step_check = d.ctx.step_check;
   step_check();
   if (console::ScreenModel* screen = out.screen()) {
     screen->clear();
@@ -54,6 +54,7 @@ void instructions(console::ConsoleOutput& out) {
 // from 2 to 80. The refusals for exactly 1 and for above 80 come first, in that order.
 void read_degree(DialogueDriver& d) {
   SolveState& st = d.state;
+  const core::StepCheck step_check = d.ctx.step_check;
   for (;;) {
     step_check();
     const double degree = d.in.read_number(texts::kDegreePrompt, false);
@@ -91,6 +92,7 @@ double read_coefficient(DialogueDriver& d, double i) {
 
 void read_coefficients(DialogueDriver& d) {
   SolveState& st = d.state;
+  const core::StepCheck step_check = d.ctx.step_check;
   step_check();
   d.out.write_text(texts::kCoefficientsHeading, true);
   const double last = store_value(Working{st.degree} + 1);
@@ -109,7 +111,8 @@ void read_coefficients(DialogueDriver& d) {
 
 void start_solving(DialogueDriver& d) {
   SolveState& st = d.state;
-  enter_line(NumberedLine::kSetup);
+  const core::StepCheck step_check = d.ctx.step_check;
+  d.ctx.enter_line(NumberedLine::kSetup);
   step_check();
   st.last_root_number = st.degree;
   st.pair_number = -1;
@@ -131,7 +134,9 @@ void start_solving(DialogueDriver& d) {
   st.t_start = d.clock();
 }
 
-void clear_tables(SolveState& st) {
+void clear_tables(DialogueDriver& d) {
+  SolveState& st = d.state;
+  const core::StepCheck step_check = d.ctx.step_check;
   for (arith::Table* table : {&st.coef, &st.coef_saved, &st.quot_b, &st.quot_c, &st.root_re,
                               &st.root_im, &st.horner_re, &st.horner_im}) {
     step_check();
@@ -141,6 +146,7 @@ void clear_tables(SolveState& st) {
 
 // Whether the answer to the closing question asks for another equation.
 bool another_equation(DialogueDriver& d) {
+  const core::StepCheck step_check = d.ctx.step_check;
   step_check();
   d.out.write_text(std::string(texts::kDoubleRuleLength, '='), true);
   empty_line(d.out);
@@ -154,31 +160,32 @@ bool another_equation(DialogueDriver& d) {
          console::compare_text(d.state.answer, texts::kYesUpper) == 0;
 }
 
-}  // namespace
-
-void run_dialogue(DialogueDriver& d) {
+// One equation after another, until the closing question is answered with anything but si/SI.
+[[noreturn]] void dialogue_loop(DialogueDriver& d) {
   SolveState& st = d.state;
-  enter_line(NumberedLine::kNone);
-  banner(d.out);
+  core::SolveContext& ctx = d.ctx;
+  const core::StepCheck step_check = ctx.step_check;
+  ctx.enter_line(NumberedLine::kNone);
+  banner(d);
   for (;;) {
-    enter_line(NumberedLine::kNone);
+    ctx.enter_line(NumberedLine::kNone);
     step_check();
     instructions(d.out);
 
-    enter_line(NumberedLine::kEntry);
+    ctx.enter_line(NumberedLine::kEntry);
     read_degree(d);
     read_coefficients(d);
 
     start_solving(d);
     do {
       step_check();
-      solver::factor_search(st);
+      solver::factor_search(st, ctx);
       step_check();
-    } while (solver::factor_roots(st, d.out));
+    } while (solver::factor_roots(st, ctx));
 
-    enter_line(NumberedLine::kReport);
+    ctx.enter_line(NumberedLine::kReport);
     step_check();
-    verify::horner_check(st, d.out);
+    verify::horner_check(st, ctx);
 
     step_check();
     empty_line(d.out);
@@ -187,8 +194,18 @@ void run_dialogue(DialogueDriver& d) {
     d.out.write_number(store_value(Working{now} - Working{st.t_start}));
     d.out.write_text(texts::kTimeAfter, true);
 
-    clear_tables(st);
+    clear_tables(d);
     if (!another_equation(d)) runctl::end_run(d.run);
+  }
+}
+
+}  // namespace
+
+void run_dialogue(DialogueDriver& d) {
+  try {
+    dialogue_loop(d);
+  } catch (const core::Fault& fault) {
+    runctl::report_fault(d.run, fault, d.ctx.line);
   }
 }
 

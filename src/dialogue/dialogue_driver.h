@@ -5,13 +5,15 @@
 
 #include "console/console_input.h"
 #include "console/console_output.h"
-#include "dialogue/solve_state.h"
+#include "core/solve_context.h"
+#include "core/solve_state.h"
 #include "runctl/run_control.h"
 
 namespace equalg::dialogue {
 
 struct DialogueDriver {
-  SolveState& state;
+  core::SolveState& state;
+  core::SolveContext& ctx;  // the run's step_check, the numbered line; report is out
   console::ConsoleOutput& out;
   console::ConsoleInput& in;
   runctl::RunControl& run;
@@ -19,7 +21,7 @@ struct DialogueDriver {
 };
 
 // Runs the dialogue until the user ends it; never returns (every ending goes through the
-// run control).
+// run control: a fault thrown anywhere in the dialogue becomes the fault report).
 [[noreturn]] void run_dialogue(DialogueDriver& driver);
 
 }  // namespace equalg::dialogue

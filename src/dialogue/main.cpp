@@ -10,6 +10,9 @@
 #include "console/console_output.h"
 #include "console/redirected_keys.h"
 #include "console/screen_model.h"
+#include "core/solve_context.h"
+#include "core/solve_state.h"
+#include "core/step_check.h"
 #include "dialogue/dialogue_driver.h"
 #include "platform/clock.h"
 #include "platform/printer.h"
@@ -20,7 +23,6 @@
 #include "runctl/keyboard_buffer.h"
 #include "runctl/keyboard_monitor.h"
 #include "runctl/run_control.h"
-#include "runctl/step_check.h"
 
 namespace {
 
@@ -47,13 +49,22 @@ struct Screen : console::ScreenPresenter {
   platform::TerminalRenderer renderer;
 };
 
+// The requests of the one run of this process. SIGINT is process-wide, so its target is too.
+core::Requests run_requests;
+
+void sigint_break() { run_requests.ctrl_break_pressed(); }
+
 }  // namespace
 
 int main() {
   const bool stdin_is_console = platform::is_terminal(STDIN_FILENO);
   const bool stdout_is_console = platform::is_terminal(STDOUT_FILENO);
 
-  platform::install_signal_handlers(&runctl::ctrl_break_pressed);
+  platform::install_signal_handlers(&sigint_break);
+
+  runctl::RunControl run;
+  run.requests = &run_requests;
+  const core::StepCheck step_check = runctl::step_check_of(run);
 
   // Where the dialogue's output goes, and which screen shows a line while it is typed: the
   // terminal when only standard output is redirected, nothing when neither stream is the
@@ -87,21 +98,22 @@ int main() {
 
   // Keys: the monitor reads the keyboard; a redirected input is read a byte at a time.
   Screen* shown = screen ? screen.get() : echo_screen.get();
-  runctl::KeyboardBuffer keyboard([] { platform::discard_input(STDIN_FILENO); });
+  runctl::KeyboardBuffer keyboard(run_requests, step_check,
+                                  [] { platform::discard_input(STDIN_FILENO); });
   if (shown != nullptr) keyboard.set_idle_work([shown] { shown->repaint_if_asked(); });
   std::optional<runctl::KeyboardMonitor> monitor;
   platform::ByteReader stdin_bytes(STDIN_FILENO);
-  console::RedirectedKeys redirected([&stdin_bytes, shown] {
-    return stdin_bytes.next([shown] {
-      runctl::step_check();
+  console::RedirectedKeys redirected([&stdin_bytes, shown, step_check] {
+    return stdin_bytes.next([shown, step_check] {
+      step_check();
       if (shown != nullptr) shown->repaint_if_asked();
     });
   });
   console::KeySource& keys = stdin_is_console ? static_cast<console::KeySource&>(keyboard)
                                               : static_cast<console::KeySource&>(redirected);
-  console::ConsoleInput in(*out, keys, shown ? &shown->model : nullptr, shown);
+  console::ConsoleInput in(*out, keys, shown ? &shown->model : nullptr, shown,
+                           [&run] { runctl::interrupt_now(run); });
 
-  runctl::RunControl run;
   run.stdin_is_console = stdin_is_console;
   run.stdout_is_console = stdout_is_console;
   run.out = &*out;
@@ -111,14 +123,15 @@ int main() {
     if (raw_mode) raw_mode->restore();
   };
   run.exit_process = [](int status) { std::_Exit(status); };
-  runctl::install(run);
 
   if (stdin_is_console) {
-    monitor.emplace(STDIN_FILENO, keyboard);
+    monitor.emplace(STDIN_FILENO, run_requests, keyboard);
     monitor->start();
   }
 
-  dialogue::SolveState state;
-  dialogue::DialogueDriver driver{state, *out, in, run, [] { return platform::clock_reading(); }};
+  core::SolveState state;
+  core::SolveContext ctx{step_check, &*out};
+  dialogue::DialogueDriver driver{state, ctx, *out, in, run,
+                                  [] { return platform::clock_reading(); }};
   dialogue::run_dialogue(driver);
 }

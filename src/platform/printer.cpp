@@ -16,13 +16,15 @@ namespace equalg::platform {
 
 namespace {
 
-// What the status lines of a parallel port say, or 0 when they report no trouble (the order
-// of the Linux lp driver's own checks).
-std::uint16_t status_fault(int status) {
-  if ((status & LP_POUTPA) != 0) return kOutOfPaper;
-  if ((status & LP_PSELECD) == 0) return kDeviceTimeout;  // off line: not ready
-  if ((status & LP_PERRORP) == 0) return kDeviceFault;    // the error line is active low
-  return 0;
+using core::FaultCode;
+
+// What the status lines of a parallel port say, or nullopt when they report no trouble (the
+// order of the Linux lp driver's own checks).
+std::optional<FaultCode> status_fault(int status) {
+  if ((status & LP_POUTPA) != 0) return FaultCode::kOutOfPaper;
+  if ((status & LP_PSELECD) == 0) return FaultCode::kDeviceTimeout;  // off line: not ready
+  if ((status & LP_PERRORP) == 0) return FaultCode::kDeviceFault;    // error line active low
+  return std::nullopt;
 }
 
 bool is_character_device(int fd) {
@@ -42,28 +44,29 @@ PrinterDevice::~PrinterDevice() {
   if (fd_ >= 0) close(fd_);
 }
 
-std::uint16_t PrinterDevice::write(std::string_view bytes) {
-  if (bytes.empty()) return 0;
+std::optional<FaultCode> PrinterDevice::write(std::string_view bytes) {
+  if (bytes.empty()) return std::nullopt;
   if (fd_ < 0) {
     // A missing device, a missing directory, a directory, no permission: whatever keeps the
     // printer from being opened, it is not there for the program.
     const int create = path_.starts_with("/dev/") ? 0 : O_CREAT;
     fd_ = open(path_.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC | create, 0644);
-    if (fd_ < 0) return kDeviceUnavailable;
+    if (fd_ < 0) return FaultCode::kDeviceUnavailable;
   }
   const int error = write_all(fd_, bytes);
-  return error == 0 ? 0 : write_fault(fd_, error);
+  if (error == 0) return std::nullopt;
+  return write_fault(fd_, error);
 }
 
-std::uint16_t write_fault(int fd, int error) {
+FaultCode write_fault(int fd, int error) {
   int status = 0;
   if (ioctl(fd, LPGETSTATUS, &status) == 0) {
-    if (const std::uint16_t fault = status_fault(status); fault != 0) return fault;
+    if (const std::optional<FaultCode> fault = status_fault(status)) return *fault;
   }
-  if (error == ENOSPC && is_character_device(fd)) return kOutOfPaper;
-  if (error == ETIMEDOUT || error == EAGAIN) return kDeviceTimeout;
-  if (error == EIO) return kDeviceFault;
-  return kDeviceIoError;
+  if (error == ENOSPC && is_character_device(fd)) return FaultCode::kOutOfPaper;
+  if (error == ETIMEDOUT || error == EAGAIN) return FaultCode::kDeviceTimeout;
+  if (error == EIO) return FaultCode::kDeviceFault;
+  return FaultCode::kDeviceIoError;
 }
 
 }  // namespace equalg::platform

@@ -1,20 +1,14 @@
 // printer.h: the standard printer for the printer echo: a device or file, opened at first use.
 #pragma once
 
-#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "console/byte_sink.h"
+#include "core/fault.h"
 
 namespace equalg::platform {
-
-// Message numbers of the printer faults (the fault report's numbers: the tests hold them to it).
-inline constexpr std::uint16_t kDeviceTimeout = 24;
-inline constexpr std::uint16_t kDeviceFault = 25;
-inline constexpr std::uint16_t kOutOfPaper = 27;
-inline constexpr std::uint16_t kDeviceIoError = 57;
-inline constexpr std::uint16_t kDeviceUnavailable = 68;
 
 inline constexpr std::string_view kDefaultPrinter = "/dev/lp0";
 
@@ -31,19 +25,20 @@ class PrinterDevice : public console::ByteSink {
 
   // Opens the printer at the first byte (appending to a file, creating it outside /dev: a
   // device that is not there is never made a file), then writes.
-  // 0 when every byte was written, else the message number of the failure: a printer that
-  // cannot be opened is "Device unavailable"; a failed write is sorted by write_fault.
-  std::uint16_t write(std::string_view bytes) override;
+  // nullopt when every byte was written, else the fault: a printer that cannot be opened is
+  // "Device unavailable"; a failed write is sorted by write_fault.
+  std::optional<core::FaultCode> write(std::string_view bytes) override;
 
  private:
   std::string path_;
   int fd_ = -1;
 };
 
-// The message number for a write to fd that failed with error. A parallel-port printer that
-// answers LPGETSTATUS says itself: paper out 27, not selected 24, error 25. Otherwise: no
-// space on a character device 27 (so /dev/full is out of paper), a timeout or a device that
-// would block 24, EIO 25, anything else 57.
-std::uint16_t write_fault(int fd, int error);
+// The fault for a write to fd that failed with error. A parallel-port printer that answers
+// LPGETSTATUS says itself: paper out "Out of paper", not selected "Device timeout", error
+// "Device fault". Otherwise: no space on a character device "Out of paper" (so /dev/full is
+// out of paper), a timeout or a device that would block "Device timeout", EIO "Device fault",
+// anything else "Device I/O error".
+core::FaultCode write_fault(int fd, int error);
 
 }  // namespace equalg::platform

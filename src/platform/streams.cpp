@@ -9,10 +9,10 @@
 
 namespace equalg::platform {
 
-std::uint16_t FdSink::write(std::string_view bytes) {
-  if (stopped_) return 0;
+std::optional<core::FaultCode> FdSink::write(std::string_view bytes) {
+  if (stopped_) return std::nullopt;
   const int error = write_all(fd_, bytes);
-  if (error == 0) return 0;
+  if (error == 0) return std::nullopt;
   stopped_ = true;
   if (error != EPIPE) {
     std::string message = "equalg: standard output: ";
@@ -21,7 +21,7 @@ std::uint16_t FdSink::write(std::string_view bytes) {
     // Standard error is the last place to say anything: a failure there has no one to hear.
     static_cast<void>(write_all(error_fd_, message));
   }
-  return 0;
+  return std::nullopt;
 }
 
 int ByteReader::next(const std::function<void()>& on_wait) {

@@ -21,7 +21,7 @@ class FdSink : public console::ByteSink {
   explicit FdSink(int fd = STDOUT_FILENO, int error_fd = STDERR_FILENO)
       : fd_(fd), error_fd_(error_fd) {}
 
-  std::uint16_t write(std::string_view bytes) override;  // always 0: never a fault
+  std::optional<core::FaultCode> write(std::string_view bytes) override;  // never a fault
 
  private:
   int fd_;

@@ -1,8 +1,6 @@
 // keyboard_buffer.cpp: a queue of keys shared by the monitor thread and the program's flow.
 #include "runctl/keyboard_buffer.h"
 
-#include "runctl/step_check.h"
-
 namespace equalg::runctl {
 
 namespace {
@@ -55,13 +53,13 @@ std::optional<console::Key> KeyboardBuffer::next_key() {
       std::unique_lock lock(mutex_);
       if (keys_.empty() && !closed_) changed_.wait_for(lock, kPollInterval);
       if (keys_.empty() && closed_) return std::nullopt;
-      if (!keys_.empty() && pending_requests.load(std::memory_order_relaxed) == 0) {
+      if (!keys_.empty() && requests_.pending.load(std::memory_order_relaxed) == 0) {
         console::Key key = keys_.front();
         keys_.pop_front();
         return key;
       }
     }
-    step_check();
+    check_();
     if (idle_work_) idle_work_();
   }
 }

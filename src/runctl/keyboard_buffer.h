@@ -9,15 +9,18 @@
 #include <mutex>
 
 #include "console/key_source.h"
+#include "core/step_check.h"
 #include "runctl/run_control.h"
 
 namespace equalg::runctl {
 
 class KeyboardBuffer : public console::KeySource, public ClosingKeyWait {
  public:
+  // requests: a reader takes no key while one is pending, and runs check between short waits.
   // discard_terminal throws away what the terminal holds typed ahead but not yet read.
-  explicit KeyboardBuffer(std::function<void()> discard_terminal = {})
-      : discard_terminal_(std::move(discard_terminal)) {}
+  KeyboardBuffer(core::Requests& requests, core::StepCheck check,
+                 std::function<void()> discard_terminal = {})
+      : requests_(requests), check_(check), discard_terminal_(std::move(discard_terminal)) {}
 
   // Runs in the program's flow every short while that a reader waits for a key (a repaint
   // after the terminal was resized or the program continued after a stop).
@@ -41,6 +44,8 @@ class KeyboardBuffer : public console::KeySource, public ClosingKeyWait {
 
  private:
   static constexpr auto kPollInterval = std::chrono::milliseconds(20);
+  core::Requests& requests_;
+  core::StepCheck check_;
   std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<console::Key> keys_;

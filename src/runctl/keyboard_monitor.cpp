@@ -7,7 +7,6 @@
 #include "platform/key_decoder.h"
 #include "platform/signals.h"
 #include "platform/terminal.h"
-#include "runctl/step_check.h"
 
 namespace equalg::runctl {
 
@@ -37,20 +36,20 @@ bool ignored_while_paused(const Key& key) {
 
 }  // namespace
 
-void monitor_key(const Key& key, KeyboardBuffer& buffer) {
-  const bool is_paused = paused.load(std::memory_order_relaxed);
+void monitor_key(const Key& key, core::Requests& requests, KeyboardBuffer& buffer) {
+  const bool is_paused = requests.paused.load(std::memory_order_relaxed);
   if (named(key, KeyName::kCtrlBreak)) {
-    ctrl_break_pressed();
+    requests.ctrl_break_pressed();
     buffer.wake();
     return;
   }
   if (named(key, KeyName::kPause)) {
-    if (!is_paused) post_request(kPauseRequest);
+    if (!is_paused) requests.post(core::kPauseRequest);
     buffer.wake();
     return;
   }
   if (named(key, KeyName::kCtrlPrintScreen)) {
-    post_request(kEchoRequest);
+    requests.post(core::kEchoRequest);
     buffer.push(key);  // passed on as well: the line editor answers it with the bell
     return;
   }
@@ -58,7 +57,7 @@ void monitor_key(const Key& key, KeyboardBuffer& buffer) {
     if (passes_while_paused(key)) {
       buffer.push(key);
     } else if (!ignored_while_paused(key)) {
-      post_request(kPauseRequest);  // any other key resumes and is swallowed
+      requests.post(core::kPauseRequest);  // any other key resumes and is swallowed
       buffer.wake();
     }
     return;
@@ -92,7 +91,7 @@ void KeyboardMonitor::read_loop() {
       buffer_.close();  // the terminal has gone: the input ends
       break;
     }
-    for (const Key& key : keys) monitor_key(key, buffer_);
+    for (const Key& key : keys) monitor_key(key, requests_, buffer_);
   }
 }
 

@@ -6,18 +6,20 @@
 #include <thread>
 
 #include "console/key.h"
+#include "core/step_check.h"
 #include "runctl/keyboard_buffer.h"
 
 namespace equalg::runctl {
 
 // What the monitor does with one key: posts requests, and queues the key unless it is
 // swallowed. Reads `paused`; writes only the request bits and the buffer.
-void monitor_key(const console::Key& key, KeyboardBuffer& buffer);
+void monitor_key(const console::Key& key, core::Requests& requests, KeyboardBuffer& buffer);
 
 class KeyboardMonitor {
  public:
   // Reads the terminal at fd from start() until the process ends.
-  KeyboardMonitor(int fd, KeyboardBuffer& buffer) : fd_(fd), buffer_(buffer) {}
+  KeyboardMonitor(int fd, core::Requests& requests, KeyboardBuffer& buffer)
+      : fd_(fd), requests_(requests), buffer_(buffer) {}
   KeyboardMonitor(const KeyboardMonitor&) = delete;
   KeyboardMonitor& operator=(const KeyboardMonitor&) = delete;
   ~KeyboardMonitor();
@@ -28,6 +30,7 @@ class KeyboardMonitor {
   void read_loop();
 
   int fd_;
+  core::Requests& requests_;
   KeyboardBuffer& buffer_;
   std::atomic<bool> stop_{false};
   std::thread thread_;

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <thread>
 
-#include "runctl/step_check.h"
 
 extern "C" const char __executable_start[];  // the linker's mark of the program's first byte
 
@@ -15,22 +14,15 @@ namespace equalg::runctl {
 
 namespace {
 
-// The run that raise_fault and step_check act on; set once by install().
-RunControl* active_run = nullptr;
+using core::FaultCode;
+using core::NumberedLine;
 
 constexpr std::string_view kBreakText = "*Break*";
 constexpr std::string_view kHitAnyKey = "Hit any key to return to system";
 constexpr std::string_view kNoLineNumber = "No line number in ";
 constexpr auto kPauseBeforeKeyWait = std::chrono::milliseconds(200);
 
-// Where the failing operation called raise_fault from, relative to the program's first byte.
-[[gnu::noinline]] void on_fault(FaultCode code) {
-  const auto from = reinterpret_cast<std::uintptr_t>(__builtin_return_address(0));
-  const auto base = reinterpret_cast<std::uintptr_t>(__executable_start);
-  report_fault(*active_run, code, static_cast<std::uint32_t>(from - base));
-}
-
-void on_requests() { take_requests(*active_run); }
+void on_requests(void* run) { take_requests(*static_cast<RunControl*>(run)); }
 
 [[noreturn]] void ending(RunControl& run) {
   console::ConsoleOutput& out = *run.out;
@@ -60,30 +52,12 @@ void on_requests() { take_requests(*active_run); }
 
 }  // namespace
 
-void install(RunControl& run) {
-  active_run = &run;
-  fault_handler = &on_fault;
-  request_handler = &on_requests;
-}
-
-std::string_view fault_message(FaultCode code) {
-  switch (code) {
-    case FaultCode::kIllegalFunctionCall: return "Illegal function call";
-    case FaultCode::kOverflow: return "Overflow";
-    case FaultCode::kSubscriptOutOfRange: return "Subscript out of range";
-    case FaultCode::kDivisionByZero: return "Division by zero";
-    case FaultCode::kDeviceTimeout: return "Device timeout";
-    case FaultCode::kDeviceFault: return "Device fault";
-    case FaultCode::kOutOfPaper: return "Out of paper";
-    case FaultCode::kDeviceIoError: return "Device I/O error";
-    case FaultCode::kInputPastEndOfFile: return "Input past end of file";
-    case FaultCode::kDeviceUnavailable: return "Device unavailable";
-  }
-  return "Device I/O error";
+core::StepCheck step_check_of(RunControl& run) {
+  return core::StepCheck(*run.requests, &on_requests, &run);
 }
 
 std::string fault_report(FaultCode code, NumberedLine line, std::uint32_t code_offset) {
-  std::string report{fault_message(code)};
+  std::string report{core::fault_text(code)};
   report += " in line ";
   if (line == NumberedLine::kNone) {
     report += kNoLineNumber;
@@ -101,12 +75,15 @@ std::string fault_report(FaultCode code, NumberedLine line, std::uint32_t code_o
   return report;
 }
 
-void report_fault(RunControl& run, FaultCode code, std::uint32_t code_offset) {
-  run.stop_code = static_cast<std::uint16_t>(code);
+void report_fault(RunControl& run, const core::Fault& fault, NumberedLine line) {
+  run.stop_code = static_cast<std::uint16_t>(fault.code);
+  // Where the failing operation called raise_fault from, relative to the program's first byte.
+  const auto base = reinterpret_cast<std::uintptr_t>(__executable_start);
+  const auto code_offset = static_cast<std::uint32_t>(fault.return_address - base);
   console::ConsoleOutput& out = *run.out;
   out.set_printer_echo(false);  // the report is not printed (and a failing printer stays out)
   out.line_end();
-  out.write_chars(fault_report(code, current_line, code_offset));
+  out.write_chars(fault_report(fault.code, line, code_offset));
   out.line_end();
   ending(run);
 }
@@ -117,24 +94,28 @@ void end_run(RunControl& run) {
 }
 
 void take_requests(RunControl& run) {
+  core::Requests& requests = *run.requests;
   for (;;) {
-    const std::uint32_t bits = pending_requests.load(std::memory_order_relaxed);
-    if ((bits & kEchoRequest) != 0) {
-      pending_requests.fetch_and(~kEchoRequest, std::memory_order_relaxed);
+    const std::uint32_t bits = requests.pending.load(std::memory_order_relaxed);
+    if ((bits & core::kEchoRequest) != 0) {
+      requests.take(core::kEchoRequest);
       run.out->set_printer_echo(!run.out->printer_echo());
       continue;
     }
-    if ((bits & kPauseRequest) != 0) {
-      pending_requests.fetch_and(~kPauseRequest, std::memory_order_relaxed);
-      paused.store(!paused.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    if ((bits & core::kPauseRequest) != 0) {
+      requests.take(core::kPauseRequest);
+      requests.paused.store(!requests.paused.load(std::memory_order_relaxed),
+                            std::memory_order_relaxed);
       continue;
     }
-    if ((bits & kBreakRequest) != 0) {
-      pending_requests.fetch_and(~kBreakRequest, std::memory_order_relaxed);
-      paused.store(false, std::memory_order_relaxed);
+    if ((bits & core::kBreakRequest) != 0) {
+      requests.take(core::kBreakRequest);
+      requests.paused.store(false, std::memory_order_relaxed);
       interrupt(run);
     }
-    if (!paused.load(std::memory_order_relaxed)) return;
+    // No other request is posted in the program; one that is would only cost a pass here.
+    requests.take(core::kPollRequest);
+    if (!requests.paused.load(std::memory_order_relaxed)) return;
     // Paused: nothing runs and nothing is written until a request changes it.
     if (run.wake_while_paused) {
       run.wake_while_paused();
@@ -142,6 +123,12 @@ void take_requests(RunControl& run) {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
   }
+}
+
+void interrupt_now(RunControl& run) {
+  run.requests->post(core::kBreakRequest);
+  take_requests(run);
+  std::abort();  // not reached: the break ends the run
 }
 
 }  // namespace equalg::runctl

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "console/console_output.h"
-#include "runctl/fault.h"
+#include "core/fault.h"
+#include "core/numbered_line.h"
+#include "core/step_check.h"
 
 namespace equalg::runctl {
 
@@ -23,6 +25,7 @@ struct RunControl {
   bool stdin_is_console = false;
   bool stdout_is_console = false;
   console::ConsoleOutput* out = nullptr;
+  core::Requests* requests = nullptr;          // the keyboard monitor and SIGINT post here
   ClosingKeyWait* key_wait = nullptr;          // null when there is no keyboard
   std::function<void()> wake_while_paused;     // called between the checks of a pause
   std::function<void()> restore_system;        // terminal modes and signal handling back
@@ -32,17 +35,20 @@ struct RunControl {
 inline constexpr std::uint16_t kBreakStopCode = 0x800D;
 inline constexpr std::string_view kModuleName = "TANVERIL";
 
-// Makes run the target of raise_fault and of step_check's requests for the rest of the run.
-void install(RunControl& run);
+// The run's step_check: one load of run.requests; take_requests when any is pending.
+core::StepCheck step_check_of(RunControl& run);
 
 [[noreturn]] void end_run(RunControl& run);
-[[noreturn]] void report_fault(RunControl& run, FaultCode code, std::uint32_t code_offset);
+// The fault report of fault, met in the step that numbered line covers, then the ending.
+[[noreturn]] void report_fault(RunControl& run, const core::Fault& fault, core::NumberedLine line);
 
 // The report line: message, numbered line, module and the address SSSS:OOOO.
-std::string fault_report(FaultCode code, NumberedLine line, std::uint32_t code_offset);
-std::string_view fault_message(FaultCode code);
+std::string fault_report(core::FaultCode code, core::NumberedLine line, std::uint32_t code_offset);
 
 // step_check's slow path: takes the pending requests in the order echo, pause, break.
 void take_requests(RunControl& run);
+
+// Ctrl+C or Ctrl+Break typed in an input line: the break is taken at once.
+[[noreturn]] void interrupt_now(RunControl& run);
 
 }  // namespace equalg::runctl

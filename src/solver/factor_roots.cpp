@@ -3,8 +3,6 @@
 #include "solver/factor_roots.h"
 
 #include "arith/arithmetic.h"
-#include "runctl/fault.h"
-#include "runctl/step_check.h"
 
 namespace equalg::solver {
 namespace {
@@ -13,10 +11,9 @@ using arith::assign_entry;
 using arith::read_entry;
 using arith::store_value;
 using arith::Working;
-using runctl::step_check;
 
 // "x(" ; number ; ")=": the start of every root line.
-void write_root_number(console::ConsoleOutput& out, double number) {
+void write_root_number(core::ReportWriter& out, double number) {
   out.write_text("x(");
   out.write_number(number);
   out.write_text(")=");
@@ -24,8 +21,10 @@ void write_root_number(console::ConsoleOutput& out, double number) {
 
 }  // namespace
 
-bool factor_roots(dialogue::SolveState& st, console::ConsoleOutput& out) {
-  runctl::enter_line(runctl::NumberedLine::kReport);
+bool factor_roots(core::SolveState& st, core::SolveContext& ctx) {
+  core::ReportWriter& out = *ctx.report;
+  const core::StepCheck step_check = ctx.step_check;
+  ctx.enter_line(core::NumberedLine::kReport);
   step_check();
   st.pair_number = store_value(Working{st.pair_number} + 2);
   const double k = st.pair_number;

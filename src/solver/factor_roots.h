@@ -1,8 +1,8 @@
 // factor_roots.h: the two roots of a factor found, their lines, the deflation, the last root.
 #pragma once
 
-#include "console/console_output.h"
-#include "dialogue/solve_state.h"
+#include "core/solve_context.h"
+#include "core/solve_state.h"
 
 namespace equalg::solver {
 
@@ -12,7 +12,7 @@ namespace equalg::solver {
 // number. Then coef becomes the quotient quot_b(1 .. degree-1), quot_c is cleared and degree
 // falls by 2. At degree 1 it writes and records the last root -quot_b(2)/coef(1) as root number
 // last_root_number. Returns whether another factor is to be searched (degree neither 0 nor 1);
-// quot_b is then cleared for it. Numbered line 120.
-bool factor_roots(dialogue::SolveState& state, console::ConsoleOutput& out);
+// quot_b is then cleared for it. Writes to ctx.report; numbered line 120.
+bool factor_roots(core::SolveState& state, core::SolveContext& ctx);
 
 }  // namespace equalg::solver

@@ -11,30 +11,25 @@
 #include <cstring>
 #include <limits>
 
+#include <cassert>
+
 #include "arith/arithmetic.h"
-#include "runctl/fault.h"
-#include "runctl/step_check.h"
 
 namespace equalg::solver {
 namespace {
 
-using arith::assign_entry;
-using arith::read_entry;
 using arith::store_value;
 using arith::Table;
 using arith::Working;
-using dialogue::SolveState;
-using runctl::NumberedLine;
-using runctl::step_check;
+using core::NumberedLine;
+using core::SolveState;
+using core::StepCheck;
 
 constexpr double kBudget = 35000;     // iterations between two loosenings of the tolerance
 constexpr double kFirstTolExp = -13;  // the tolerance starts at 10^-13
 constexpr double kBeforeGrid = -101;  // grid positions run -100 .. 100; each step adds 1 first
 constexpr double kPastGrid = 101;
-constexpr int kMaxProvedDegree = 80;  // positions up to n + 1 = 81 stay within 0 .. 100
-
-// The rows are built and within 10^100: the iteration goes on to the corrections.
-constexpr IterationEnd kRowsBuilt = IterationEnd::kCorrected;
+constexpr int kMaxDegree = 80;  // positions up to n + 1 = 81 stay within 0 .. 100
 
 // The powers of ten of the tests, unrounded, as power forms them. power is a pure function of
 // its operands, so 10^100 and 10^20, formed once per search, are the bits every test would see
@@ -47,71 +42,43 @@ struct Thresholds {
   bool tolerance_stale = true;
 };
 
-/* ===== Checked access: every position converted and tested as the formulas reach it ===== */
+/* ===== Bairstow's rows ===== */
 
-// Reads b(n + offset) and c(n + offset), offset -2 .. 1, converting n + offset each time.
-struct CheckedReader {
-  const SolveState& st;
-  double b(int offset) const { return read_entry(st.quot_b, Working{st.degree} + offset); }
-  double c(int offset) const { return read_entry(st.quot_c, Working{st.degree} + offset); }
-};
-
-// One synthetic-division row: row(1) = in(1); row(2) = row(1)*r + in(2);
-// row(i) = (row(i-1)*r + in(i)) + row(i-2)*s for i = 3 .. n+1, the bound taken once. Operands
-// are read one by one in the order of the formula, so the first failing position is the one
-// that stops the run.
-void checked_row(const SolveState& st, const Table& in, Table& row) {
-  const Working r = st.r;
-  const Working s = st.s;
-  assign_entry(row, 1, read_entry(in, 1));
-  {
-    const double row1 = read_entry(row, 1);
-    const double in2 = read_entry(in, 2);
-    assign_entry(row, 2, row1 * r + in2);
-  }
-  const double last = store_value(Working{st.degree} + 1);
-  for (double i = 3; i <= last; i = store_value(Working{i} + 1)) {
-    step_check();
-    const double prev = read_entry(row, Working{i} - 1);
-    const double in_i = read_entry(in, i);
-    const double prev2 = read_entry(row, Working{i} - 2);
-    assign_entry(row, i, (prev * r + in_i) + prev2 * s);
-  }
+// For a whole degree from 2 to 80 every position the search uses is one of 0 .. n+1 <= 81:
+// b(n+1) .. c(n-2) and the row entries 1 .. n+1 with their operands i-1, i-2 >= 1. No position
+// can fault, so none is converted or tested.
+[[maybe_unused]] bool degree_is_whole_2_to_80(double degree) {
+  return degree >= 2 && degree <= kMaxDegree && degree == std::floor(degree);
 }
 
-struct CheckedAccess {
-  IterationEnd rows(SolveState& st, const Thresholds& th) {
-    step_check();  // the first row
-    checked_row(st, st.coef, st.quot_b);
-    step_check();
-    if (std::fabs(Working{read_entry(st.quot_b, Working{st.degree} + 1)}) > th.row_limit) {
-      return IterationEnd::kRowBTooLarge;
-    }
-    step_check();  // the second row
-    checked_row(st, st.quot_b, st.quot_c);
-    step_check();
-    if (std::fabs(Working{read_entry(st.quot_c, Working{st.degree} + 1)}) > th.row_limit) {
-      return IterationEnd::kRowCTooLarge;
-    }
-    return kRowsBuilt;
-  }
-
-  CheckedReader reader(const SolveState& st) const { return {st}; }
-
-  void clear_rows(SolveState& st) {
-    arith::clear_table(st.quot_b);
-    arith::clear_table(st.quot_c);
-  }
+// How a row entry is stored: rounded to binary64 with no test, where growth_limit has proved
+// that no entry can overflow; or through store_value, which faults on a value too large.
+struct RoundedStore {
+  double operator()(Working x) const { return static_cast<double>(x); }
+};
+struct CheckedStore {
+  double operator()(Working x) const { return store_value(x); }
 };
 
-/* ===== Proved access: a whole degree from 2 to 80 ===== */
-
-// Every position the search uses is then one of 0 .. n+1 <= 81: b(n+1) .. c(n-2) and the row
-// entries 1 .. n+1 with their operands i-1, i-2 >= 1. No position can fault, so none is tested.
-
-bool degree_is_proved(double degree) {
-  return degree >= 2 && degree <= kMaxProvedDegree && degree == std::floor(degree);
+// The recurrence of both rows, written once: row(1) = in(1); row(2) = row(1)*r + in(2);
+// row(i) = (row(i-1)*r + in(i)) + row(i-2)*s, each rounded once, at the store. (Row 2 is not
+// row_entry with row(0) = 0: (x + 0*s) would turn a -0 into +0.)
+template <class Store>
+[[gnu::always_inline]] inline double row_second(Store store, double row1, double in2, Working r) {
+  return store(row1 * r + in2);
 }
+template <class Store>
+[[gnu::always_inline]] inline double row_entry(Store store, double prev, double in, double prev2,
+                                              Working r, Working s) {
+  return store((prev * r + in) + prev2 * s);
+}
+
+// How building the two rows ended.
+enum class RowsOutcome {
+  kBuilt,      // both rows within 10^100: the iteration goes on to the corrections
+  kBTooLarge,  // |b(n+1)| > 10^100
+  kCTooLarge,  // |c(n+1)| > 10^100
+};
 
 // A bound on G = 1 + |r| + |s| under which no store of either row can overflow. With
 // A = max |a(i)|, induction on the recurrences gives |b(i)| <= A G^(i-1) and
@@ -138,14 +105,6 @@ inline void read_back_rows() {
   asm volatile("" ::: "memory");
 }
 
-struct ProvedReader {
-  const double* b_row;
-  const double* c_row;
-  int n;
-  double b(int offset) const { return b_row[n + offset]; }
-  double c(int offset) const { return c_row[n + offset]; }
-};
-
 // Whether every entry of the row outside 1 .. n+1 is +0 (the bits, so -0 counts as written).
 // Four partial ORs side by side: GCC leaves a plain loop scalar, one dependent OR per entry.
 bool clear_outside(const Table& row, int n) {
@@ -166,23 +125,27 @@ bool clear_outside(const Table& row, int n) {
   return (any0 | any1 | any2 | any3) == 0;
 }
 
-class ProvedAccess {
+// Both rows of one iteration, and the reads of their last entries by the corrections.
+class Rows {
  public:
-  explicit ProvedAccess(const SolveState& st)
-      : n_(static_cast<int>(st.degree)),
+  Rows(const SolveState& st, StepCheck check)
+      : check_(check),
+        n_(static_cast<int>(st.degree)),
         growth_limit_(growth_limit(st.coef.entry.data(), n_)),
         outside_cleared_(clear_outside(st.quot_b, n_) && clear_outside(st.quot_c, n_)) {}
 
-  IterationEnd rows(SolveState& st, const Thresholds& th) {
+  RowsOutcome build(SolveState& st, const Thresholds& th) {
+    b_ = st.quot_b.entry.data();
+    c_ = st.quot_c.entry.data();
     const Working growth = 1 + std::fabs(Working{st.r}) + std::fabs(Working{st.s});
     if (growth <= growth_limit_) [[likely]]
-      return rows_fused(st, th);
-    return rows_in_two_passes(st, th);
+      return fused(st, th);
+    return in_two_passes(st, th);
   }
 
-  ProvedReader reader(const SolveState& st) const {
-    return {st.quot_b.entry.data(), st.quot_c.entry.data(), n_};
-  }
+  // b(n + offset) and c(n + offset), offset -2 .. 1, of the rows just built.
+  double b(int offset) const { return b_[n_ + offset]; }
+  double c(int offset) const { return c_[n_ + offset]; }
 
   // This path never writes an entry outside 1 .. n+1. Once those entries are +0, which they
   // normally are when the search begins (the root report clears both rows), clearing 1 .. n+1
@@ -206,69 +169,76 @@ class ProvedAccess {
   // a buffer and reaches quot_c once the b(n+1) guard has passed, so the tables after every
   // iteration are what the two passes leave. The per-entry overflow tests this saves cost 10%
   // at degrees 40 and 80.
-  IterationEnd rows_fused(SolveState& st, const Thresholds& th) {
+  RowsOutcome fused(SolveState& st, const Thresholds& th) {
+    const RoundedStore store;
+    const StepCheck check = check_;
     const double* a = st.coef.entry.data();
     double* b = st.quot_b.entry.data();
     double* c = c_row_.data();
     const Working r = st.r;
     const Working s = st.s;
     const int last = n_ + 1;
-    step_check();  // the first row, and the second beside it
+    check();  // the first row, and the second beside it
     b[1] = a[1];
     c[1] = b[1];
-    b[2] = static_cast<double>(b[1] * r + a[2]);
-    c[2] = static_cast<double>(c[1] * r + b[2]);
+    b[2] = row_second(store, b[1], a[2], r);
+    c[2] = row_second(store, c[1], b[2], r);
     for (int i = 3; i <= last; ++i) {
       // Invariant: b[1 .. i-1] and c[1 .. i-1] hold the rows for the present r, s.
-      step_check();  // the pass of the first row
-      b[i] = static_cast<double>((b[i - 1] * r + a[i]) + b[i - 2] * s);
+      check();  // the pass of the first row
+      b[i] = row_entry(store, b[i - 1], a[i], b[i - 2], r, s);
       read_back_rows();
-      step_check();  // the pass of the second row
-      c[i] = static_cast<double>((c[i - 1] * r + b[i]) + c[i - 2] * s);
+      check();  // the pass of the second row
+      c[i] = row_entry(store, c[i - 1], b[i], c[i - 2], r, s);
     }
-    step_check();
-    if (std::fabs(Working{b[last]}) > th.row_limit) return IterationEnd::kRowBTooLarge;
-    step_check();  // the second row, built above
+    check();
+    if (std::fabs(Working{b[last]}) > th.row_limit) return RowsOutcome::kBTooLarge;
+    check();  // the second row, built above
     std::copy(c + 1, c + last + 1, st.quot_c.entry.data() + 1);
-    step_check();
-    if (std::fabs(Working{c[last]}) > th.row_limit) return IterationEnd::kRowCTooLarge;
-    return kRowsBuilt;
+    check();
+    if (std::fabs(Working{c[last]}) > th.row_limit) return RowsOutcome::kCTooLarge;
+    return RowsOutcome::kBuilt;
   }
 
   // The rows as written, every store tested: huge coefficients or a start running away. A
   // store too large stops the run at its own place in the two-pass order, so a c(i) too large
   // to store never stops it before the b(n+1) guard has had its chance to abandon the start.
-  IterationEnd rows_in_two_passes(SolveState& st, const Thresholds& th) const {
+  RowsOutcome in_two_passes(SolveState& st, const Thresholds& th) const {
+    const CheckedStore store;
+    const StepCheck check = check_;
     const double* a = st.coef.entry.data();
     double* b = st.quot_b.entry.data();
     double* c = st.quot_c.entry.data();
     const Working r = st.r;
     const Working s = st.s;
     const int last = n_ + 1;
-    step_check();  // the first row
-    b[1] = store_value(a[1]);
-    b[2] = store_value(b[1] * r + a[2]);
+    check();  // the first row
+    b[1] = store(a[1]);
+    b[2] = row_second(store, b[1], a[2], r);
     for (int i = 3; i <= last; ++i) {
-      step_check();
-      b[i] = store_value((b[i - 1] * r + a[i]) + b[i - 2] * s);
+      check();
+      b[i] = row_entry(store, b[i - 1], a[i], b[i - 2], r, s);
     }
-    step_check();
-    if (std::fabs(Working{b[last]}) > th.row_limit) return IterationEnd::kRowBTooLarge;
-    step_check();  // the second row
-    c[1] = store_value(b[1]);
-    c[2] = store_value(c[1] * r + b[2]);
+    check();
+    if (std::fabs(Working{b[last]}) > th.row_limit) return RowsOutcome::kBTooLarge;
+    check();  // the second row
+    c[1] = store(b[1]);
+    c[2] = row_second(store, c[1], b[2], r);
     for (int i = 3; i <= last; ++i) {
-      step_check();
-      c[i] = store_value((c[i - 1] * r + b[i]) + c[i - 2] * s);
+      check();
+      c[i] = row_entry(store, c[i - 1], b[i], c[i - 2], r, s);
     }
-    step_check();
-    if (std::fabs(Working{c[last]}) > th.row_limit) return IterationEnd::kRowCTooLarge;
-    return kRowsBuilt;
+    check();
+    if (std::fabs(Working{c[last]}) > th.row_limit) return RowsOutcome::kCTooLarge;
+    return RowsOutcome::kBuilt;
   }
 
+  StepCheck check_;
   int n_;
   Working growth_limit_;
   bool outside_cleared_;  // entries 0 and n+2 .. 100 of both rows are +0
+  const double* b_ = nullptr;  // the rows of the present iteration, for b() and c()
+  const double* c_ = nullptr;
   // The second row of the fused pass; entries 1 .. n+1 are written before they are read.
   // Left uninitialised: filling it took a tenth of a degree-2 search.
   std::array<double, arith::kTableSize> c_row_;
@@ -277,8 +247,7 @@ class ProvedAccess {
 /* ===== The iteration and the walk over the grid ===== */
 
 // D = c(n-1)^2 - c(n)*c(n-2), stored.
-template <class Reader>
-[[gnu::always_inline]] inline double determinant(const Reader& rows) {
+[[gnu::always_inline]] inline double determinant(const Rows& rows) {
   const double c_n1 = rows.c(-1);
   const double c_n = rows.c(0);
   const double c_n2 = rows.c(-2);
@@ -286,9 +255,8 @@ template <class Reader>
 }
 
 // The corrections from the built rows, the budget and the convergence test, and the step.
-template <class Reader>
-IterationEnd correct(SolveState& st, Thresholds& th, const Reader& rows) {
-  step_check();  // Nr = (-b(n))*c(n-1) + b(n+1)*c(n-2)
+IterationEnd correct(SolveState& st, Thresholds& th, const Rows& rows, StepCheck check) {
+  check();  // Nr = (-b(n))*c(n-1) + b(n+1)*c(n-2)
   double numerator;
   {
     const double b_n = rows.b(0);
@@ -299,13 +267,13 @@ IterationEnd correct(SolveState& st, Thresholds& th, const Reader& rows) {
   }
   if (numerator > th.numerator_limit) return IterationEnd::kNumeratorRTooLarge;
 
-  step_check();
+  check();
   double det = determinant(rows);
   if (det == 0) return IterationEnd::kDeterminantZero;
-  step_check();
+  check();
   st.delta_r = store_value(arith::divide(numerator, det));
 
-  step_check();  // Ns = c(n)*b(n) - b(n+1)*c(n-1)
+  check();  // Ns = c(n)*b(n) - b(n+1)*c(n-1)
   {
     const double c_n = rows.c(0);
     const double b_n = rows.b(0);
@@ -318,10 +286,10 @@ IterationEnd correct(SolveState& st, Thresholds& th, const Reader& rows) {
   // D is formed and tested again here: the rows have not changed and power is a pure
   // function, so the same formula gives the same stored bits, which were not 0. Reusing them
   // keeps every result and saves a power (a sixth of the iteration's cost).
-  step_check();
+  check();
   st.delta_s = store_value(arith::divide(numerator, det));
 
-  step_check();
+  check();
   if (st.iter_count > kBudget) {
     st.tol_exp = store_value(Working{st.tol_exp} + 1);
     st.iter_count = 0;
@@ -329,7 +297,7 @@ IterationEnd correct(SolveState& st, Thresholds& th, const Reader& rows) {
     return IterationEnd::kBudgetSpent;
   }
 
-  step_check();
+  check();
   if (th.tolerance_stale) {
     th.tolerance = arith::power(10, st.tol_exp);
     th.tolerance_stale = false;
@@ -339,22 +307,27 @@ IterationEnd correct(SolveState& st, Thresholds& th, const Reader& rows) {
     return IterationEnd::kConverged;  // the corrections of this iteration are not applied
   }
 
-  step_check();
+  check();
   st.r = store_value(Working{st.r} + st.delta_r);
   st.s = store_value(Working{st.s} + st.delta_s);
   return IterationEnd::kCorrected;
 }
 
-template <class Access>
-IterationEnd iterate(SolveState& st, Thresholds& th, Access& access) {
-  step_check();
+IterationEnd iterate(SolveState& st, Thresholds& th, Rows& rows, StepCheck check) {
+  check();
   st.iter_count = store_value(Working{st.iter_count} + 1);
-  const IterationEnd built = access.rows(st, th);
-  if (built != kRowsBuilt) return built;
-  const IterationEnd end = correct(st, th, access.reader(st));
+  switch (rows.build(st, th)) {
+    case RowsOutcome::kBTooLarge:
+      return IterationEnd::kRowBTooLarge;
+    case RowsOutcome::kCTooLarge:
+      return IterationEnd::kRowCTooLarge;
+    case RowsOutcome::kBuilt:
+      break;
+  }
+  const IterationEnd end = correct(st, th, rows, check);
   if (end == IterationEnd::kCorrected) {
-    step_check();
-    access.clear_rows(st);
+    check();
+    rows.clear_rows(st);
   }
   return end;
 }
@@ -363,61 +336,54 @@ struct NoObserver {
   bool after_iteration(const SolveState& /*st*/, IterationEnd /*end*/) { return true; }
 };
 
-template <class Access, class Observer>
-void search(SolveState& st, Access& access, Observer& observer) {
+template <class Observer>
+void search(SolveState& st, core::SolveContext& ctx, Observer& observer) {
+  assert(degree_is_whole_2_to_80(st.degree));
+  const StepCheck check = ctx.step_check;
+  Rows rows(st, check);
   Thresholds th;
-  runctl::enter_line(NumberedLine::kSetup);
-  step_check();
+  ctx.enter_line(NumberedLine::kSetup);
+  check();
   st.iter_count = 0;
   st.tol_exp = kFirstTolExp;
-  step_check();
+  check();
   st.start_r = kBeforeGrid;
   st.start_s = kBeforeGrid;
   for (;;) {
-    runctl::enter_line(NumberedLine::kNextRow);
-    step_check();
+    ctx.enter_line(NumberedLine::kNextRow);
+    check();
     st.start_r = store_value(Working{st.start_r} + 1);
-    runctl::enter_line(NumberedLine::kIterate);
+    ctx.enter_line(NumberedLine::kIterate);
     for (;;) {
-      step_check();  // next start
+      check();  // next start
       st.start_s = store_value(Working{st.start_s} + 1);
       if (st.start_s == kPastGrid) {
         st.start_s = kBeforeGrid;
         break;  // to the next row
       }
-      step_check();
+      check();
       st.r = st.start_r;
       st.s = st.start_s;
       for (;;) {
-        const IterationEnd end = iterate(st, th, access);
+        const IterationEnd end = iterate(st, th, rows, check);
         if (!observer.after_iteration(st, end) || end == IterationEnd::kConverged) return;
         if (end != IterationEnd::kCorrected) break;  // the start is abandoned
-        step_check();                                // back to the next iteration
+        check();                                     // back to the next iteration
       }
     }
   }
 }
 
-template <class Observer>
-void choose_and_search(SolveState& st, TableAccess access, Observer& observer) {
-  if (access == TableAccess::kAuto && degree_is_proved(st.degree)) {
-    ProvedAccess proved(st);
-    search(st, proved, observer);
-  } else {
-    CheckedAccess checked;
-    search(st, checked, observer);
-  }
-}
-
 }  // namespace
 
-void factor_search(SolveState& state) {
+void factor_search(SolveState& state, core::SolveContext& ctx) {
   NoObserver none;
-  choose_and_search(state, TableAccess::kAuto, none);
+  search(state, ctx, none);
 }
 
-void factor_search_observed(SolveState& state, SearchObserver& observer, TableAccess access) {
-  choose_and_search(state, access, observer);
+void factor_search_observed(SolveState& state, core::SolveContext& ctx,
+                            SearchObserver& observer) {
+  search(state, ctx, observer);
 }
 
 }  // namespace equalg::solver

@@ -2,21 +2,23 @@
 // method from a fixed grid of starting pairs, with a tolerance that loosens as the search lasts.
 #pragma once
 
-#include "dialogue/solve_state.h"
+#include "core/solve_context.h"
+#include "core/solve_state.h"
 
 namespace equalg::solver {
 
-// Finds a factor of coef(1) x^n + ... + coef(n+1), n = degree (read only here). Starts from
-// scratch at every call: iter_count = 0, tol_exp = -13, first start (-100, -100), s running
-// fastest over -100 .. 100, r rising without bound. A start is abandoned when |b(n+1)| or
-// |c(n+1)| exceeds 10^100, when a numerator exceeds 10^20 (signed), when the stored
-// determinant is 0, or when the shared budget of 35000 iterations runs out (then the tolerance
-// 10^tol_exp is loosened tenfold and iter_count restarts). On return r and s describe the factor
-// and quot_b holds the division by x^2 - r*x - s for exactly these r and s.
-// A value beyond binary64 at any store is "Overflow"; for a degree that is not a whole number
-// from 2 to 80 the table positions fault as the formulas reach them. Numbered lines 555 (the
-// first two steps), 100 (the next grid row) and 110 (the rest).
-void factor_search(dialogue::SolveState& state);
+// Finds a factor of coef(1) x^n + ... + coef(n+1), n = degree (read only here). Requires a
+// whole degree from 2 to 80 (the dialogue and the library accept no other). Starts from scratch
+// at every call: iter_count = 0, tol_exp = -13, first start (-100, -100), s running fastest
+// over -100 .. 100, r rising without bound. A start is abandoned when |b(n+1)| or |c(n+1)|
+// exceeds 10^100, when a numerator exceeds 10^20 (signed), when the stored determinant is 0,
+// or when the shared budget of 35000 iterations runs out (then the tolerance 10^tol_exp is
+// loosened tenfold and iter_count restarts). On return r and s describe the factor and quot_b
+// holds the division by x^2 - r*x - s for exactly these r and s.
+// A value beyond binary64 at any store throws the fault "Overflow". ctx.step_check runs before
+// every step; ctx.line is set to the numbered lines 555 (the first two steps), 100 (the next
+// grid row) and 110 (the rest).
+void factor_search(core::SolveState& state, core::SolveContext& ctx);
 
 // How one iteration ended.
 enum class IterationEnd {
@@ -35,21 +37,11 @@ class SearchObserver {
  public:
   virtual ~SearchObserver() = default;
   // Returning false ends the search there, with the state as it stands.
-  virtual bool after_iteration(const dialogue::SolveState& state, IterationEnd end) = 0;
-};
-
-// How the search reaches the table entries.
-enum class TableAccess {
-  // For a whole degree from 2 to 80 every position the formulas use (0 .. 81) is proved valid
-  // once per call and both rows are built in one pass; any other degree takes kChecked.
-  kAuto,
-  // Every position converted and tested as it is read or written, both rows in two passes,
-  // exactly in the order of the formulas. Same results, same faults, slower.
-  kChecked,
+  virtual bool after_iteration(const core::SolveState& state, IterationEnd end) = 0;
 };
 
 // The same search as factor_search, reporting every iteration to observer.
-void factor_search_observed(dialogue::SolveState& state, SearchObserver& observer,
-                            TableAccess access = TableAccess::kAuto);
+void factor_search_observed(core::SolveState& state, core::SolveContext& ctx,
+                            SearchObserver& observer);
 
 }  // namespace equalg::solver

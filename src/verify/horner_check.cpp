@@ -6,8 +6,6 @@
 #include <string_view>
 
 #include "arith/arithmetic.h"
-#include "runctl/fault.h"
-#include "runctl/step_check.h"
 
 namespace equalg::verify {
 namespace {
@@ -18,7 +16,6 @@ using arith::store_value;
 using arith::Table;
 using arith::Working;
 using arith::whole_below;
-using runctl::step_check;
 
 constexpr std::string_view kHeading =
     "----------- VERIFICA (Tramite l'algoritmo di HORNER)------------------";
@@ -34,8 +31,10 @@ void snap(Table& part, double j, double fraction) {
 
 }  // namespace
 
-void horner_check(dialogue::SolveState& st, console::ConsoleOutput& out) {
-  runctl::enter_line(runctl::NumberedLine::kReport);
+void horner_check(core::SolveState& st, core::SolveContext& ctx) {
+  core::ReportWriter& out = *ctx.report;
+  const core::StepCheck step_check = ctx.step_check;
+  ctx.enter_line(core::NumberedLine::kReport);
   step_check();
   out.line_end();
   out.line_end();

@@ -12,7 +12,7 @@
 namespace equalg::arith {
 namespace {
 
-using runctl::FaultCode;
+using core::FaultCode;
 
 constexpr Working kNaN = std::numeric_limits<Working>::quiet_NaN();
 constexpr Working kInf = std::numeric_limits<Working>::infinity();

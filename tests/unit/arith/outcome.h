@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "arith/arithmetic.h"
-#include "support/fault_capture.h"
+#include "core/fault.h"
 
 namespace equalg::arith {
 
@@ -15,24 +15,23 @@ namespace equalg::arith {
 // double is passed by value.
 struct Outcome {
   Outcome(Working v) : value(v) {}  // implicit, so that table rows read unwrapped
-  Outcome(runctl::FaultCode c) : value(0), fault(c) {}
+  Outcome(core::FaultCode c) : value(0), fault(c) {}
   Working value;
-  std::optional<runctl::FaultCode> fault;
+  std::optional<core::FaultCode> fault;
 };
 
 template <typename Fn>
 Outcome outcome_of(Fn fn) {
-  testing::FaultCapture capture;
   try {
     return static_cast<Working>(fn());
-  } catch (const testing::FaultRaised& raised) {
-    return raised.code;
+  } catch (const core::Fault& fault) {
+    return fault.code;
   }
 }
 
 // Hex digits tell every bit of a value and the sign of a zero; a fault reads as its message.
 inline std::string describe(const Outcome& outcome) {
-  using runctl::FaultCode;
+  using core::FaultCode;
   if (outcome.fault) {
     switch (*outcome.fault) {
       case FaultCode::kOverflow: return "Overflow";

@@ -13,7 +13,7 @@
 namespace equalg::arith {
 namespace {
 
-using runctl::FaultCode;
+using core::FaultCode;
 
 constexpr Working kInf = std::numeric_limits<Working>::infinity();
 constexpr Working kTiny = 0x1p-16445L;  // the least subnormal of the working format

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "console/console_output.h"
-#include "support/fault_capture.h"
 #include "support/screen_rows.h"
 #include "support/string_sink.h"
 
@@ -111,7 +110,9 @@ TEST(ConsoleOutputStream, AnEmptyItemFitsPastTheMargin) {
 }
 
 struct FailingPrinter : ByteSink {
-  std::uint16_t write(std::string_view) override { return 27; }
+  std::optional<core::FaultCode> write(std::string_view) override {
+    return core::FaultCode::kOutOfPaper;
+  }
 };
 
 TEST(ConsoleOutputScreen, APrinterFailureIsTheFaultItNames) {
@@ -120,12 +121,11 @@ TEST(ConsoleOutputScreen, APrinterFailureIsTheFaultItNames) {
   ConsoleOutput out(screen, nullptr);
   out.set_printer(&printer);
   out.set_printer_echo(true);
-  testing::FaultCapture capture;
   try {
     out.write_text("x");
     FAIL() << "the failed echo went unnoticed";
-  } catch (const testing::FaultRaised& raised) {
-    EXPECT_EQ(raised.code, runctl::FaultCode::kOutOfPaper);
+  } catch (const core::Fault& fault) {
+    EXPECT_EQ(fault.code, core::FaultCode::kOutOfPaper);
   }
   EXPECT_EQ(screen.cell(1, 1).ch, 'x') << "the screen shows the item before the printer fails";
 }

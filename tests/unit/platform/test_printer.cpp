@@ -13,18 +13,16 @@
 #include <vector>
 
 #include "platform/printer.h"
-#include "runctl/fault.h"
+#include "core/fault.h"
 
 namespace equalg::platform {
 namespace {
 
-// The printer's message numbers are those the fault report names.
-constexpr auto code = [](runctl::FaultCode c) { return static_cast<std::uint16_t>(c); };
-static_assert(kDeviceTimeout == code(runctl::FaultCode::kDeviceTimeout));
-static_assert(kDeviceFault == code(runctl::FaultCode::kDeviceFault));
-static_assert(kOutOfPaper == code(runctl::FaultCode::kOutOfPaper));
-static_assert(kDeviceIoError == code(runctl::FaultCode::kDeviceIoError));
-static_assert(kDeviceUnavailable == code(runctl::FaultCode::kDeviceUnavailable));
+constexpr core::FaultCode kDeviceTimeout = core::FaultCode::kDeviceTimeout;
+constexpr core::FaultCode kDeviceFault = core::FaultCode::kDeviceFault;
+constexpr core::FaultCode kOutOfPaper = core::FaultCode::kOutOfPaper;
+constexpr core::FaultCode kDeviceIoError = core::FaultCode::kDeviceIoError;
+constexpr core::FaultCode kDeviceUnavailable = core::FaultCode::kDeviceUnavailable;
 
 // A fresh directory for the test's files, removed with what is in it.
 class Scratch {
@@ -65,10 +63,10 @@ TEST(PrinterDevice, AppendsToAFileCreatedAtTheFirstByte) {
   const std::string path = scratch.file("print.txt");
   PrinterDevice printer(path);
   EXPECT_FALSE(exists(path)) << "nothing is opened before the echo prints";
-  EXPECT_EQ(printer.write(""), 0);
+  EXPECT_EQ(printer.write(""), std::nullopt);
   EXPECT_FALSE(exists(path)) << "an empty write opens nothing";
-  EXPECT_EQ(printer.write("a(\x8A 1 )"), 0);
-  EXPECT_EQ(printer.write("\r\n"), 0);
+  EXPECT_EQ(printer.write("a(\x8A 1 )"), std::nullopt);
+  EXPECT_EQ(printer.write("\r\n"), std::nullopt);
   EXPECT_EQ(contents(path), "a(\x8A 1 )\r\n");
   struct stat st {};
   ASSERT_EQ(stat(path.c_str(), &st), 0);
@@ -80,7 +78,7 @@ TEST(PrinterDevice, KeepsWhatTheFileHeld) {
   const std::string path = scratch.file("print.txt");
   std::ofstream(path) << "earlier run\r\n";
   PrinterDevice printer(path);
-  EXPECT_EQ(printer.write("next run"), 0);
+  EXPECT_EQ(printer.write("next run"), std::nullopt);
   EXPECT_EQ(contents(path), "earlier run\r\nnext run");
 }
 
@@ -88,7 +86,7 @@ TEST(PrinterDevice, FailuresBecomeMessageNumbers) {
   Scratch scratch;
   struct Case {
     std::string path;
-    std::uint16_t fault;
+    core::FaultCode fault;
     const char* why;
   };
   const Case cases[] = {
@@ -126,7 +124,7 @@ TEST(PrinterDevice, WriteErrorsSortedByDevice) {
   struct Case {
     int fd;
     int error;
-    std::uint16_t fault;
+    core::FaultCode fault;
     const char* why;
   };
   const Case cases[] = {

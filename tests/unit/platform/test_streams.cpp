@@ -49,8 +49,8 @@ class Pipe {
 TEST(FdSink, WritesEveryByte) {
   Pipe out, errors;
   FdSink sink(out.write_end(), errors.write_end());
-  EXPECT_EQ(sink.write("x( 1 )= 2 "), 0);
-  EXPECT_EQ(sink.write("\r\n\x8A"), 0);
+  EXPECT_EQ(sink.write("x( 1 )= 2 "), std::nullopt);
+  EXPECT_EQ(sink.write("\r\n\x8A"), std::nullopt);
   EXPECT_EQ(out.drain(), "x( 1 )= 2 \r\n\x8A");
   EXPECT_EQ(errors.drain(), "");
 }
@@ -60,8 +60,8 @@ TEST(FdSink, AReaderThatHasGoneStopsTheOutputSilently) {
   Pipe out, errors;
   out.close_read();
   FdSink sink(out.write_end(), errors.write_end());
-  EXPECT_EQ(sink.write("first"), 0);
-  EXPECT_EQ(sink.write("second"), 0);
+  EXPECT_EQ(sink.write("first"), std::nullopt);
+  EXPECT_EQ(sink.write("second"), std::nullopt);
   EXPECT_EQ(errors.drain(), "") << "a closed pipe is no error to report";
 }
 
@@ -70,8 +70,8 @@ TEST(FdSink, OtherFailuresAreReportedOnce) {
   ASSERT_GE(full, 0);
   Pipe errors;
   FdSink sink(full, errors.write_end());
-  EXPECT_EQ(sink.write("first"), 0) << "the run goes on";
-  EXPECT_EQ(sink.write("second"), 0);
+  EXPECT_EQ(sink.write("first"), std::nullopt) << "the run goes on";
+  EXPECT_EQ(sink.write("second"), std::nullopt);
   EXPECT_EQ(errors.drain(), "equalg: standard output: No space left on device\n");
   close(full);
 }

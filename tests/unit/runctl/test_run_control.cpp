@@ -5,11 +5,19 @@
 
 #include "runctl/keyboard_monitor.h"
 #include "runctl/run_control.h"
-#include "runctl/step_check.h"
+#include "core/step_check.h"
 #include "support/string_sink.h"
+
+extern "C" const char __executable_start[];  // the linker's mark of the program's first byte
 
 namespace equalg::runctl {
 namespace {
+
+using core::FaultCode;
+using core::kBreakRequest;
+using core::kEchoRequest;
+using core::kPauseRequest;
+using core::NumberedLine;
 
 using console::Key;
 using console::KeyName;
@@ -22,20 +30,18 @@ struct ProcessExit {
 struct RunFixture : ::testing::Test {
   testing::StringSink stream;
   console::ConsoleOutput out{stream};
+  core::Requests requests;
   RunControl run;
   bool restored = false;
 
   void SetUp() override {
-    pending_requests.store(0);
-    paused.store(false);
     run.out = &out;
+    run.requests = &requests;
     run.restore_system = [this] { restored = true; };
     run.exit_process = [](int status) { throw ProcessExit{status}; };
   }
-  void TearDown() override {
-    pending_requests.store(0);
-    paused.store(false);
-  }
+  void post_request(core::RequestBit bit) { requests.post(bit); }
+  void ctrl_break_pressed() { requests.ctrl_break_pressed(); }
 };
 
 TEST(FaultReport, NamesMessageLineModuleAndAddress) {
@@ -65,31 +71,12 @@ TEST(FaultReport, NamesMessageLineModuleAndAddress) {
   }
 }
 
-TEST(FaultReport, EveryMessageText) {
-  struct Case {
-    FaultCode code;
-    std::string_view message;
-  };
-  const Case cases[] = {
-      {FaultCode::kIllegalFunctionCall, "Illegal function call"},
-      {FaultCode::kOverflow, "Overflow"},
-      {FaultCode::kSubscriptOutOfRange, "Subscript out of range"},
-      {FaultCode::kDivisionByZero, "Division by zero"},
-      {FaultCode::kDeviceTimeout, "Device timeout"},
-      {FaultCode::kDeviceFault, "Device fault"},
-      {FaultCode::kOutOfPaper, "Out of paper"},
-      {FaultCode::kDeviceIoError, "Device I/O error"},
-      {FaultCode::kInputPastEndOfFile, "Input past end of file"},
-      {FaultCode::kDeviceUnavailable, "Device unavailable"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(fault_message(c.code), c.message);
-}
-
 TEST_F(RunFixture, FaultOverRedirectedStreamsEndsTheLineAndDoesNotWaitForAKey) {
-  current_line = NumberedLine::kReport;
   out.write_text("x(");
+  const auto base = reinterpret_cast<std::uintptr_t>(__executable_start);
   try {
-    report_fault(run, FaultCode::kDivisionByZero, 0x1234);
+    report_fault(run, core::Fault{FaultCode::kDivisionByZero, base + 0x1234},
+                 NumberedLine::kReport);
     FAIL() << "report_fault returned";
   } catch (const ProcessExit& exit) {
     EXPECT_EQ(exit.status, 0);
@@ -107,7 +94,7 @@ TEST_F(RunFixture, EchoRequestsToggleThePrinterEchoEachTime) {
   post_request(kEchoRequest);
   take_requests(run);
   EXPECT_FALSE(out.printer_echo());
-  EXPECT_EQ(pending_requests.load(), 0u);
+  EXPECT_EQ(requests.pending.load(), 0u);
 }
 
 TEST_F(RunFixture, EchoIsTakenBeforeAPause) {
@@ -120,7 +107,7 @@ TEST_F(RunFixture, EchoIsTakenBeforeAPause) {
   post_request(kEchoRequest);
   take_requests(run);
   EXPECT_TRUE(echo_during_pause);
-  EXPECT_FALSE(paused.load());
+  EXPECT_FALSE(requests.paused.load());
 }
 
 TEST_F(RunFixture, BreakWritesTheTextAtTheCursorAndEndsWithStatusZero) {
@@ -146,7 +133,7 @@ TEST_F(RunFixture, BreakWhilePausedResumesInsteadOfStopping) {
   post_request(kPauseRequest);
   take_requests(run);  // returns only when the pause has ended
   EXPECT_EQ(checks_while_paused, 3);
-  EXPECT_FALSE(paused.load());
+  EXPECT_FALSE(requests.paused.load());
   EXPECT_EQ(stream.bytes, "");
 }
 
@@ -158,23 +145,23 @@ TEST_F(RunFixture, NormalEndWritesNothing) {
 }
 
 TEST_F(RunFixture, MonitorRules) {
-  KeyboardBuffer buffer;
-  monitor_key(Key{std::uint8_t{'a'}}, buffer);
-  monitor_key(Key{KeyName::kCtrlPrintScreen}, buffer);
-  EXPECT_EQ(pending_requests.exchange(0), kEchoRequest);
-  monitor_key(Key{KeyName::kPause}, buffer);
-  EXPECT_EQ(pending_requests.exchange(0), kPauseRequest);
-  paused.store(true);
-  monitor_key(Key{KeyName::kInsert}, buffer);  // swallowed, the pause goes on
-  monitor_key(Key{KeyName::kShift}, buffer);   // passed on, the pause goes on
-  EXPECT_EQ(pending_requests.load(), 0u);
-  monitor_key(Key{KeyName::kCtrlBreak}, buffer);  // resumes
-  EXPECT_EQ(pending_requests.exchange(0), kPauseRequest);
-  monitor_key(Key{std::uint8_t{'z'}}, buffer);  // resumes and is swallowed
-  EXPECT_EQ(pending_requests.exchange(0), kPauseRequest);
-  paused.store(false);
-  monitor_key(Key{KeyName::kCtrlBreak}, buffer);
-  EXPECT_EQ(pending_requests.exchange(0), kBreakRequest);
+  KeyboardBuffer buffer(requests, core::StepCheck{});
+  monitor_key(Key{std::uint8_t{'a'}}, requests, buffer);
+  monitor_key(Key{KeyName::kCtrlPrintScreen}, requests, buffer);
+  EXPECT_EQ(requests.pending.exchange(0), kEchoRequest);
+  monitor_key(Key{KeyName::kPause}, requests, buffer);
+  EXPECT_EQ(requests.pending.exchange(0), kPauseRequest);
+  requests.paused.store(true);
+  monitor_key(Key{KeyName::kInsert}, requests, buffer);  // swallowed, the pause goes on
+  monitor_key(Key{KeyName::kShift}, requests, buffer);   // passed on, the pause goes on
+  EXPECT_EQ(requests.pending.load(), 0u);
+  monitor_key(Key{KeyName::kCtrlBreak}, requests, buffer);  // resumes
+  EXPECT_EQ(requests.pending.exchange(0), kPauseRequest);
+  monitor_key(Key{std::uint8_t{'z'}}, requests, buffer);  // resumes and is swallowed
+  EXPECT_EQ(requests.pending.exchange(0), kPauseRequest);
+  requests.paused.store(false);
+  monitor_key(Key{KeyName::kCtrlBreak}, requests, buffer);
+  EXPECT_EQ(requests.pending.exchange(0), kBreakRequest);
 
   std::vector<Key> queued;
   while (buffer.key_waiting()) queued.push_back(*buffer.next_key());
@@ -184,7 +171,7 @@ TEST_F(RunFixture, MonitorRules) {
 }
 
 TEST_F(RunFixture, AClosedKeyboardEndsTheInputAfterItsKeys) {
-  KeyboardBuffer buffer;
+  KeyboardBuffer buffer(requests, core::StepCheck{});
   buffer.push(Key{std::uint8_t{'7'}});
   buffer.close();  // the terminal has gone
   EXPECT_EQ(buffer.next_key(), std::optional<Key>(Key{std::uint8_t{'7'}}));

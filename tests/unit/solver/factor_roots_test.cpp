@@ -13,10 +13,8 @@
 namespace equalg::solver {
 namespace {
 
-using runctl::FaultCode;
-using runctl::NumberedLine;
-using testing::FaultCapture;
-using testing::FaultRaised;
+using core::FaultCode;
+using core::NumberedLine;
 using testing::StringSink;
 
 struct Root {
@@ -102,7 +100,7 @@ const RootsCase kRoots[] = {
 TEST(FactorRoots, LinesRootsAndDeflation) {
   for (const auto& c : kRoots) {
     SCOPED_TRACE(c.why);
-    dialogue::SolveState st = state_for({1, 0, 0, 0, 0}, c.degree);  // coef to be replaced
+    core::SolveState st = state_for({1, 0, 0, 0, 0}, c.degree);  // coef to be replaced
     st.last_root_number = 3;
     st.r = c.r;
     st.s = c.s;
@@ -111,8 +109,9 @@ TEST(FactorRoots, LinesRootsAndDeflation) {
     st.quot_c.entry[1] = 7;  // left by the search
     StringSink sink;
     console::ConsoleOutput out(sink);
+    core::SolveContext ctx{{}, &out};
 
-    EXPECT_EQ(factor_roots(st, out), c.more);
+    EXPECT_EQ(factor_roots(st, ctx), c.more);
     EXPECT_EQ(split_lines(sink.bytes), c.lines);
     EXPECT_EQ(sink.bytes.substr(sink.bytes.size() - 2), "\r\n") << "every line ended";
     EXPECT_EQ(st.pair_number, c.pair_number + 2);
@@ -148,20 +147,20 @@ const RootFaultCase kRootFaults[] = {
 TEST(FactorRoots, LastRootOfAZeroLeadingCoefficient) {
   for (const auto& c : kRootFaults) {
     SCOPED_TRACE(c.why);
-    dialogue::SolveState st = state_for({0, 1, 2, 3});
+    core::SolveState st = state_for({0, 1, 2, 3});
     st.r = 3;
     st.s = -2;
     for (std::size_t i = 0; i < c.quot_b.size(); ++i) st.quot_b.entry[i + 1] = c.quot_b[i];
-    runctl::enter_line(NumberedLine::kIterate);
     StringSink sink;
     console::ConsoleOutput out(sink);
-    FaultCapture capture;
+    core::SolveContext ctx{{}, &out};
+    ctx.enter_line(NumberedLine::kIterate);
     try {
-      factor_roots(st, out);
+      factor_roots(st, ctx);
       ADD_FAILURE() << "no fault";
-    } catch (const FaultRaised& raised) {
-      EXPECT_EQ(raised.code, c.code);
-      EXPECT_EQ(raised.line, NumberedLine::kReport);
+    } catch (const core::Fault& fault) {
+      EXPECT_EQ(fault.code, c.code);
+      EXPECT_EQ(ctx.line, NumberedLine::kReport);
     }
     EXPECT_EQ(sink.bytes, "x( 1 )= 2 \r\nx( 2 )= 1 \r\n") << "nothing of the last root";
     EXPECT_EQ(st.root_re.entry[3], 0);

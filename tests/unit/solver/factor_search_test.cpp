@@ -1,9 +1,11 @@
 // factor_search_test.cpp: the iterations of the factor search, the ways a start is abandoned,
-// the loosening of the tolerance, the faults, and the two table paths giving the same bits.
+// the loosening of the tolerance, the faults, and the program's search giving the bits of the
+// plain reference search (reference_search.h) after every iteration.
 #include "solver/factor_search.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -11,20 +13,36 @@
 #include <string_view>
 #include <vector>
 
+#include "reference_search.h"
 #include "solver_fixture.h"
 
 namespace equalg::solver {
 namespace {
 
-using runctl::FaultCode;
-using runctl::NumberedLine;
-using testing::FaultCapture;
-using testing::FaultRaised;
+using core::FaultCode;
+using core::NumberedLine;
 
-constexpr TableAccess kBothAccesses[] = {TableAccess::kAuto, TableAccess::kChecked};
+// The program's search, or the reference written plainly from the rules.
+enum class Search { kProgram, kReference };
+constexpr Search kBothSearches[] = {Search::kProgram, Search::kReference};
 
-std::string_view access_name(TableAccess access) {
-  return access == TableAccess::kAuto ? "auto" : "checked";
+std::string_view search_name(Search search) {
+  return search == Search::kProgram ? "program" : "reference";
+}
+
+void run_search(core::SolveState& st, SearchObserver& observer, Search search,
+                core::SolveContext* ctx = nullptr) {
+  if (search == Search::kReference) {
+    reference_search(st, observer);
+    return;
+  }
+  core::SolveContext own;
+  factor_search_observed(st, ctx != nullptr ? *ctx : own, observer);
+}
+
+void run_program_search(core::SolveState& st) {
+  core::SolveContext ctx;
+  factor_search(st, ctx);
 }
 
 std::vector<double> monomial(int degree) {
@@ -62,11 +80,11 @@ const TraceCase kTraces[] = {
 
 TEST(FactorSearch, IterationsOfTheWorkedExamples) {
   for (const auto& c : kTraces) {
-    for (const TableAccess access : kBothAccesses) {
-      SCOPED_TRACE(std::string(c.why) + ", " + std::string(access_name(access)));
-      dialogue::SolveState st = state_for(c.a);
+    for (const Search search : kBothSearches) {
+      SCOPED_TRACE(std::string(c.why) + ", " + std::string(search_name(search)));
+      core::SolveState st = state_for(c.a);
       Recorder recorder(100);
-      factor_search_observed(st, recorder, access);
+      run_search(st, recorder, search);
       ASSERT_EQ(recorder.seen.size(), c.steps.size());
       for (std::size_t i = 0; i < c.steps.size(); ++i) {
         SCOPED_TRACE("iteration " + std::to_string(i + 1));
@@ -89,8 +107,8 @@ TEST(FactorSearch, IterationsOfTheWorkedExamples) {
 TEST(FactorSearch, ReturnsTheFactorWithItsQuotient) {
   // x^3 - 6x^2 + 11x - 6 = (x^2 - 3x + 2)(x - 3): the factor found first and its quotient x - 3,
   // remainder 0. Checked against the roots 1, 2, 3, not against the search's own figures.
-  dialogue::SolveState st = state_for({1, -6, 11, -6});
-  factor_search(st);
+  core::SolveState st = state_for({1, -6, 11, -6});
+  run_program_search(st);
   const double r = st.r;
   const double s = st.s;
   // The factor's roots are two of 1, 2, 3: r is their sum, -s their product.
@@ -136,12 +154,11 @@ const FirstEndCase kFirstEnds[] = {
 
 TEST(FactorSearch, HowTheFirstStartEnds) {
   for (const auto& c : kFirstEnds) {
-    for (const TableAccess access : kBothAccesses) {
-      SCOPED_TRACE(std::string(c.why) + ", " + std::string(access_name(access)));
-      dialogue::SolveState st = state_for(c.a);
+    for (const Search search : kBothSearches) {
+      SCOPED_TRACE(std::string(c.why) + ", " + std::string(search_name(search)));
+      core::SolveState st = state_for(c.a);
       Recorder recorder(1);
-      FaultCapture capture;
-      ASSERT_NO_THROW(factor_search_observed(st, recorder, access));
+      ASSERT_NO_THROW(run_search(st, recorder, search));
       ASSERT_EQ(recorder.seen.size(), 1U);
       EXPECT_EQ(end_name(recorder.seen[0].end), end_name(c.end));
       EXPECT_EQ(st.iter_count, 1);
@@ -153,18 +170,18 @@ TEST(FactorSearch, HowTheFirstStartEnds) {
 
 TEST(FactorSearch, NegativeNumeratorPassesItsGuard) {
   // x^2 + 1e21 x: Nr = 100 - 1e21 reaches the division (D = c(1)^2 = 1) before Ns stops the start.
-  dialogue::SolveState st = state_for({1, 1e21, 0});
+  core::SolveState st = state_for({1, 1e21, 0});
   Recorder recorder(1);
-  factor_search_observed(st, recorder);
+  run_search(st, recorder, Search::kProgram);
   EXPECT_EQ(st.delta_r, -1e21);  // 100 - 1e21 rounds to -1e21 (ulp 2^17 there)
 }
 
 TEST(FactorSearch, AbandonedStartsWalkTheGrid) {
   // Every start of the first row abandons x^80 at its first iteration (the factor's root near
   // -100 makes b(81) huge), so iteration k runs at the k-th grid point; the count goes on.
-  dialogue::SolveState st = state_for(monomial(80));
+  core::SolveState st = state_for(monomial(80));
   Recorder recorder(203);
-  factor_search_observed(st, recorder);
+  run_search(st, recorder, Search::kProgram);
   ASSERT_EQ(recorder.seen.size(), 203U);
   struct Point {
     std::size_t iteration;
@@ -211,32 +228,42 @@ std::vector<Loosening> loosenings(const std::vector<Snapshot>& seen) {
 TEST(FactorSearch, ToleranceLoosensAfterEvery35000Iterations) {
   // (x - 1)^5: near the five-fold root the corrections stall far above 10^-13, so the budget
   // runs out again and again. The budget test follows the corrections: the 35001st iteration
-  // since the last loosening raises tol_exp and abandons its start. Which starts those are was
-  // recorded from this search; both table paths must meet them.
-  for (const TableAccess access : kBothAccesses) {
-    SCOPED_TRACE(access_name(access));
-    dialogue::SolveState st = state_for({1, -5, 10, -10, 5, -1});
+  // since the last loosening raises tol_exp and abandons its start, whichever start that is.
+  std::vector<Snapshot> traces[2];
+  for (const Search search : kBothSearches) {
+    SCOPED_TRACE(search_name(search));
+    core::SolveState st = state_for({1, -5, 10, -10, 5, -1});
     Recorder recorder(1000000);
-    factor_search_observed(st, recorder, access);
+    run_search(st, recorder, search);
     ASSERT_FALSE(recorder.seen.empty());
     ASSERT_EQ(end_name(recorder.seen.back().end), end_name(IterationEnd::kConverged));
 
     const std::vector<Loosening> got = loosenings(recorder.seen);
     ASSERT_GE(got.size(), 2U);
-    EXPECT_EQ(got[0].tol_exp, -12);
-    EXPECT_EQ(got[0].start_r, -100);
-    EXPECT_EQ(got[0].start_s, -99) << "the budget is shared: the first start used part of it";
-    EXPECT_EQ(got[1].tol_exp, -11);
-    EXPECT_EQ(got[1].start_r, -100);
-    EXPECT_EQ(got[1].start_s, -91);
     for (std::size_t k = 0; k < got.size(); ++k) {
       EXPECT_EQ(got[k].iteration, 35001 * (k + 1)) << "loosening " << k + 1;
+      EXPECT_EQ(got[k].tol_exp, -12 + static_cast<double>(k));
     }
+    // The budget is shared by the starts: some start was abandoned before the first loosening,
+    // and the count went on through it.
+    const auto abandoned_before = std::count_if(
+        recorder.seen.begin(), recorder.seen.begin() + 35000, [](const Snapshot& snap) {
+          return snap.end != IterationEnd::kCorrected && snap.end != IterationEnd::kConverged;
+        });
+    EXPECT_GT(abandoned_before, 0);
     // Accepted at the loosened tolerance: a factor close to (x - 1)^2, r = 2, s = -1.
     EXPECT_EQ(st.tol_exp, -13 + static_cast<double>(got.size()));
     EXPECT_NEAR(st.r, 2, 1e-2);
     EXPECT_NEAR(st.s, -1, 1e-2);
     EXPECT_EQ(st.iter_count, static_cast<double>(recorder.seen.size() - 35001 * got.size()));
+    traces[search == Search::kProgram ? 0 : 1] = std::move(recorder.seen);
+  }
+  ASSERT_EQ(traces[0].size(), traces[1].size()) << "the program and the reference";
+  for (std::size_t i = 0; i < traces[0].size(); ++i) {
+    ASSERT_TRUE(same_bits(traces[0][i].r, traces[1][i].r) &&
+                same_bits(traces[0][i].s, traces[1][i].s) &&
+                same_bits(traces[0][i].start_s, traces[1][i].start_s))
+        << "iteration " << i + 1;
   }
 }
 
@@ -250,7 +277,6 @@ struct Entry {
 
 struct FaultCase {
   std::vector<double> a;
-  double degree;
   FaultCode code;
   std::vector<Entry> after;  // row entries at the moment of the fault
   std::string_view why;
@@ -259,54 +285,34 @@ struct FaultCase {
 // Each stops in the first iteration, at numbered line 110, before the failing value is stored.
 const FaultCase kFaults[] = {
     {{1e307, 1e307, 1e307},
-     2,
      FaultCode::kOverflow,
      {{'b', 1, 1e307}, {'b', 2, 0}},
      "b(2) = -9.9e308 does not store"},
     {{0x1p1010, 0, -9900 * 0x1p1010},
-     2,
      FaultCode::kOverflow,
      {{'b', 2, -100 * 0x1p1010}, {'c', 1, 0x1p1010}, {'c', 2, -200 * 0x1p1010}, {'c', 3, 0}},
      "b(3) = 0 passes the guard; c(3) = 19900 * 2^1010 does not store"},
-    {{1, 0},
-     0,
-     FaultCode::kSubscriptOutOfRange,
-     {{'b', 2, -100}, {'c', 2, -200}},
-     "degree 0: both rows built, then Nr reads c(-1)"},
-    {{1, 0},
-     -40000,
-     FaultCode::kOverflow,
-     {{'b', 2, -100}, {'c', 1, 0}},
-     "degree -40000: the position of b(n+1), -39999, is no 16-bit number"},
-    {[] {
-       std::vector<double> a(100, 0.0);
-       a[99] = 1;  // a(100)
-       return a;
-     }(),
-     100,
-     FaultCode::kSubscriptOutOfRange,
-     {{'b', 99, 0}, {'b', 100, 1}},
-     "degree 100: b(100) is stored, then b(101) reads a(101)"},
 };
 
 TEST(FactorSearch, FaultsNameTheirCodeAndLine) {
   for (const auto& c : kFaults) {
-    for (const TableAccess access : kBothAccesses) {
-      SCOPED_TRACE(std::string(c.why) + ", " + std::string(access_name(access)));
-      dialogue::SolveState st = state_for(c.a, c.degree);
-      runctl::enter_line(NumberedLine::kNone);
+    for (const Search search : kBothSearches) {
+      SCOPED_TRACE(std::string(c.why) + ", " + std::string(search_name(search)));
+      core::SolveState st = state_for(c.a);
+      core::SolveContext ctx;
       Recorder recorder(10);
-      FaultCapture capture;
       try {
-        factor_search_observed(st, recorder, access);
+        run_search(st, recorder, search, &ctx);
         ADD_FAILURE() << "no fault";
-      } catch (const FaultRaised& raised) {
-        EXPECT_EQ(raised.code, c.code);
-        EXPECT_EQ(raised.line, NumberedLine::kIterate);
+      } catch (const core::Fault& fault) {
+        EXPECT_EQ(fault.code, c.code);
+        if (search == Search::kProgram) {
+          EXPECT_EQ(ctx.line, NumberedLine::kIterate);
+        }
       }
       EXPECT_TRUE(recorder.seen.empty()) << "the first iteration did not end";
       for (const auto& e : c.after) {
-        const arith::Table& row = e.row == 'b' ? st.quot_b : st.quot_c;
+        const core::Table& row = e.row == 'b' ? st.quot_b : st.quot_c;
         EXPECT_EQ(row.entry[static_cast<std::size_t>(e.position)], e.value)
             << e.row << "(" << e.position << ")";
       }
@@ -315,43 +321,23 @@ TEST(FactorSearch, FaultsNameTheirCodeAndLine) {
 }
 
 TEST(FactorSearch, FaultOnTheRealEntryPoint) {
-  // The same stop through factor_search itself, which takes the proved path for degree 2.
-  dialogue::SolveState st = state_for({1e307, 1e307, 1e307});
-  FaultCapture capture;
+  // The same stop through factor_search itself, with the numbered line it leaves in ctx.
+  core::SolveState st = state_for({1e307, 1e307, 1e307});
+  core::SolveContext ctx;
   try {
-    factor_search(st);
+    factor_search(st, ctx);
     ADD_FAILURE() << "no fault";
-  } catch (const FaultRaised& raised) {
-    EXPECT_EQ(raised.code, FaultCode::kOverflow);
-    EXPECT_EQ(raised.line, NumberedLine::kIterate);
+  } catch (const core::Fault& fault) {
+    EXPECT_EQ(fault.code, FaultCode::kOverflow);
+    EXPECT_EQ(ctx.line, NumberedLine::kIterate);
   }
 }
 
-/* ===== The checked path for a degree that is not whole ===== */
-
-TEST(FactorSearch, NotWholeDegreeRoundsItsPositionsToEven) {
-  // Degree 2.5, a = 1, 0, 0, 0: the rows run i = 3 only (3 <= 3.5); then n+1 -> 4, n -> 2,
-  // n-1 = 1.5 -> 2 and n-2 = 0.5 -> 0. b(4) = c(4) = 0 were never written. By hand:
-  // b = 1, -100, 9900; c = 1, -200, 29800; Nr = -b(2) c(2) + b(4) c(0) = -20000;
-  // D = c(2)^2 - c(2) c(0) = 40000; Ns = c(2) b(2) - b(4) c(2) = 20000.
-  dialogue::SolveState st = state_for({1, 0, 0, 0}, 2.5);
-  Recorder recorder(1);
-  factor_search_observed(st, recorder);
-  ASSERT_EQ(recorder.seen.size(), 1U);
-  EXPECT_EQ(end_name(recorder.seen[0].end), end_name(IterationEnd::kCorrected));
-  EXPECT_EQ(st.delta_r, -0.5);
-  EXPECT_EQ(st.delta_s, 0.5);
-  EXPECT_EQ(st.r, -100.5);
-  EXPECT_EQ(st.s, -99.5);
-  EXPECT_EQ(st.quot_b.entry[3], 0) << "the rows are cleared after the correction";
-  EXPECT_EQ(st.quot_c.entry[3], 0);
-}
-
-/* ===== Both rows in one pass give the bits of two passes ===== */
+/* ===== The program's search gives the bits of the reference ===== */
 
 // FNV-1a over the 64-bit words of the search state and both rows, so that every bit and every
 // zero sign counts.
-std::uint64_t state_hash(const dialogue::SolveState& st, IterationEnd end) {
+std::uint64_t state_hash(const core::SolveState& st, IterationEnd end) {
   std::uint64_t h = 14695981039346656037ULL;
   const auto mix = [&h](double value) {
     std::uint64_t bits;
@@ -371,7 +357,7 @@ std::uint64_t state_hash(const dialogue::SolveState& st, IterationEnd end) {
 class Trail : public SearchObserver {
  public:
   explicit Trail(std::size_t limit) : limit_(limit) {}
-  bool after_iteration(const dialogue::SolveState& st, IterationEnd end) override {
+  bool after_iteration(const core::SolveState& st, IterationEnd end) override {
     hashes.push_back(state_hash(st, end));
     return hashes.size() < limit_;
   }
@@ -385,7 +371,7 @@ struct Walked {
   std::vector<std::uint64_t> hashes;
   std::uint64_t last;  // the state at the end, or at the fault
   bool faulted = false;
-  FaultRaised fault{};
+  FaultCode fault{};
 };
 
 struct EquivalenceCase {
@@ -394,19 +380,18 @@ struct EquivalenceCase {
   std::string why;
 };
 
-Walked walk(const EquivalenceCase& c, TableAccess access, std::size_t limit) {
-  dialogue::SolveState st = state_for(c.a);
+Walked walk(const EquivalenceCase& c, Search search, std::size_t limit) {
+  core::SolveState st = state_for(c.a);
   for (const auto& e : c.dirty) {
     (e.row == 'b' ? st.quot_b : st.quot_c).entry[static_cast<std::size_t>(e.position)] = e.value;
   }
   Trail trail(limit);
   Walked walked;
-  FaultCapture capture;
   try {
-    factor_search_observed(st, trail, access);
-  } catch (const FaultRaised& raised) {
+    run_search(st, trail, search);
+  } catch (const core::Fault& fault) {
     walked.faulted = true;
-    walked.fault = raised;
+    walked.fault = fault.code;
   }
   walked.hashes = std::move(trail.hashes);
   walked.last = state_hash(st, IterationEnd::kCorrected);
@@ -447,16 +432,16 @@ std::vector<EquivalenceCase> equivalence_cases() {
   return list;
 }
 
-TEST(FactorSearch, TwoPathsGiveTheSameBits) {
+TEST(FactorSearch, FollowsTheReferenceBitForBit) {
   // After every iteration, and at a fault, the state and both rows are bit for bit those of the
-  // checked two-pass order.
+  // reference: checked positions, two passes, D formed twice, rows cleared whole.
   for (const auto& c : equivalence_cases()) {
     SCOPED_TRACE(c.why);
     // Whole searches up to degree 40 (at most some 20000 iterations here); above, the first
-    // 5000 iterations, to keep the checked path's time down.
+    // 5000 iterations, to keep the reference's time down.
     const std::size_t kLimit = c.a.size() > 41 ? 5000 : 25000;
-    const Walked proved = walk(c, TableAccess::kAuto, kLimit);
-    const Walked checked = walk(c, TableAccess::kChecked, kLimit);
+    const Walked proved = walk(c, Search::kProgram, kLimit);
+    const Walked checked = walk(c, Search::kReference, kLimit);
     ASSERT_EQ(proved.hashes.size(), checked.hashes.size());
     for (std::size_t i = 0; i < proved.hashes.size(); ++i) {
       ASSERT_EQ(proved.hashes[i], checked.hashes[i]) << "iteration " << i + 1;
@@ -464,8 +449,7 @@ TEST(FactorSearch, TwoPathsGiveTheSameBits) {
     EXPECT_EQ(proved.last, checked.last);
     ASSERT_EQ(proved.faulted, checked.faulted);
     if (proved.faulted) {
-      EXPECT_EQ(proved.fault.code, checked.fault.code);
-      EXPECT_EQ(proved.fault.line, checked.fault.line);
+      EXPECT_EQ(proved.fault, checked.fault);
     }
   }
 }

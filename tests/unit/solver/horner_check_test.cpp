@@ -8,7 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "console/number_text.h"
 #include "solver_fixture.h"
 
 namespace equalg::verify {
@@ -71,7 +70,8 @@ const HornerCase kChecks[] = {
      {{0x1.fffffffffffffp0, 0}, {1, 0}},
      // x - 3 = -1 - 2^-52 stores exactly; x (-1 - 2^-52) = -2 - 2^-52 + 2^-104 rounds to
      // -2 - 2^-52 in 64 bits; + 2 gives -2^-52.
-     {"VALORE di P (x( 1 )):" + console::number_text(-0x1p-52), "VALORE di P (x( 2 )): 0 "},
+     // 2^-52 = 2.2204460492503130808...e-16: 16 digits, exponent form.
+     {"VALORE di P (x( 1 )):-2.220446049250313D-16 ", "VALORE di P (x( 2 )): 0 "},
      {{0x1.fffffffffffffp0, 0}, {1, 0}},
      "1.9999999999999998 lies almost 1 above 1: kept"},
     {{1, -2, 1},
@@ -86,7 +86,7 @@ const HornerCase kChecks[] = {
 TEST(HornerCheck, ResidualLines) {
   for (const auto& c : kChecks) {
     SCOPED_TRACE(c.why);
-    dialogue::SolveState st = state_for(c.a);
+    core::SolveState st = state_for(c.a);
     st.coef.entry = {};  // the working polynomial is used up; the check reads coef_saved only
     for (std::size_t j = 0; j < c.roots.size(); ++j) {
       st.root_re.entry[j + 1] = c.roots[j].re;
@@ -94,7 +94,8 @@ TEST(HornerCheck, ResidualLines) {
     }
     StringSink sink;
     console::ConsoleOutput out(sink);
-    horner_check(st, out);
+    core::SolveContext ctx{{}, &out};
+    horner_check(st, ctx);
 
     std::vector<std::string> want = kHeadingLines;
     want.insert(want.end(), c.lines.begin(), c.lines.end());

@@ -11,19 +11,21 @@
 #include <vector>
 
 #include "console/console_output.h"
-#include "dialogue/solve_state.h"
+#include "core/fault.h"
+#include "core/numbered_line.h"
+#include "core/solve_context.h"
+#include "core/solve_state.h"
 #include "solver/factor_roots.h"
 #include "solver/factor_search.h"
-#include "support/fault_capture.h"
 #include "support/string_sink.h"
 #include "verify/horner_check.h"
 
 namespace equalg::solver {
 
 // The state the dialogue leaves before the first factor: a(1) .. a(n+1), highest power first.
-inline dialogue::SolveState state_for(const std::vector<double>& coefficients,
+inline core::SolveState state_for(const std::vector<double>& coefficients,
                                       std::optional<double> degree = std::nullopt) {
-  dialogue::SolveState st;
+  core::SolveState st;
   int i = 1;
   for (const double a : coefficients) {
     st.coef.entry.at(static_cast<std::size_t>(i)) = a;
@@ -47,7 +49,7 @@ struct Snapshot {
 class Recorder : public SearchObserver {
  public:
   explicit Recorder(std::size_t limit) : limit_(limit) {}
-  bool after_iteration(const dialogue::SolveState& st, IterationEnd end) override {
+  bool after_iteration(const core::SolveState& st, IterationEnd end) override {
     seen.push_back({end, st.r, st.s, st.delta_r, st.delta_s, st.iter_count, st.tol_exp, st.start_r,
                     st.start_s});
     return seen.size() < limit_;
@@ -85,11 +87,17 @@ inline std::string_view end_name(IterationEnd end) {
   return "?";
 }
 
+// A fault as the run reports it: its code and the numbered line of the failing step.
+struct FaultRaised {
+  core::FaultCode code;
+  core::NumberedLine line;
+};
+
 // What the root finding and the verification wrote, line by line (CR LF removed), or the fault
 // that stopped them.
 struct Written {
   std::vector<std::string> lines;
-  std::optional<testing::FaultRaised> fault;
+  std::optional<FaultRaised> fault;
 };
 
 inline std::vector<std::string> split_lines(std::string_view bytes) {
@@ -105,18 +113,18 @@ inline std::vector<std::string> split_lines(std::string_view bytes) {
 
 // The factor search and the root report in turn while another factor is to be searched, then
 // the verification report, as the dialogue runs them.
-inline Written find_and_verify(dialogue::SolveState& st) {
+inline Written find_and_verify(core::SolveState& st) {
   testing::StringSink sink;
   console::ConsoleOutput out(sink);
-  testing::FaultCapture capture;
+  core::SolveContext ctx{{}, &out};
   Written written;
   try {
     do {
-      factor_search(st);
-    } while (factor_roots(st, out));
-    verify::horner_check(st, out);
-  } catch (const testing::FaultRaised& raised) {
-    written.fault = raised;
+      factor_search(st, ctx);
+    } while (factor_roots(st, ctx));
+    verify::horner_check(st, ctx);
+  } catch (const core::Fault& fault) {
+    written.fault = FaultRaised{fault.code, ctx.line};
   }
   written.lines = split_lines(sink.bytes);
   return written;

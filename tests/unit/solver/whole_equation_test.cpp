@@ -180,7 +180,7 @@ TEST_P(WholeEquation, KnownRootsAndTheirVerification) {
   const Equation& e = GetParam();
   const std::size_t n = e.roots.size();
   ASSERT_EQ(e.a.size(), n + 1);
-  dialogue::SolveState st = state_for(e.a);
+  core::SolveState st = state_for(e.a);
   const Written written = find_and_verify(st);
   ASSERT_FALSE(written.fault) << "fault " << static_cast<int>(written.fault->code);
   ASSERT_EQ(written.lines.size(), n + 4 + n) << "n root lines, the heading, n value lines";

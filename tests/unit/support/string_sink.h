@@ -9,9 +9,9 @@ namespace equalg::testing {
 
 struct StringSink : console::ByteSink {
   std::string bytes;
-  std::uint16_t write(std::string_view b) override {
+  std::optional<core::FaultCode> write(std::string_view b) override {
     bytes.append(b);
-    return 0;
+    return std::nullopt;
   }
 };
 

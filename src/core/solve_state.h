@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "arith/arithmetic.h"
+#include "core/table.h"
 
-namespace equalg::dialogue {
+namespace equalg::core {
 
 struct SolveState {
   double degree = 0;            // lowered by 2 after each quadratic factor
@@ -14,14 +14,14 @@ struct SolveState {
   double last_root_number = 0;  // root number of the single real root of an odd degree
   double pair_number = 0;       // root number of the first root of the current factor
 
-  arith::Table coef;        // working coefficients a(1) .. a(n+1), highest power first
-  arith::Table coef_saved;  // the coefficients as entered
-  arith::Table quot_b;      // first synthetic-division row
-  arith::Table quot_c;      // second synthetic-division row
-  arith::Table root_re;     // roots by root number
-  arith::Table root_im;
-  arith::Table horner_re;  // Horner rows of the verification
-  arith::Table horner_im;
+  Table coef;        // working coefficients a(1) .. a(n+1), highest power first
+  Table coef_saved;  // the coefficients as entered
+  Table quot_b;      // first synthetic-division row
+  Table quot_c;      // second synthetic-division row
+  Table root_re;     // roots by root number
+  Table root_im;
+  Table horner_re;  // Horner rows of the verification
+  Table horner_im;
 
   // The state of the factor search.
   double iter_count = 0;
@@ -37,4 +37,4 @@ struct SolveState {
   std::string answer;  // the text typed at the closing question
 };
 
-}  // namespace equalg::dialogue
+}  // namespace equalg::core
