@@ -31,10 +31,9 @@ void TerminalRenderer::present(ScreenModel& screen) {
 }
 
 void TerminalRenderer::render(ScreenModel& screen, std::string& out) {
-  int scrolls = screen.pending_scrolls;
-  const int bells = screen.pending_bells;
-  screen.pending_scrolls = 0;
-  screen.pending_bells = 0;
+  const ScreenModel::Effects effects = screen.take_effects();
+  int scrolls = effects.scrolls;
+  const int bells = effects.bells;
   if (!valid_ || rows_ != screen.rows() || cols_ != screen.cols()) {
     repaint(screen, out);
     scrolls = 0;  // the whole screen goes out as it is now
