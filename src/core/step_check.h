@@ -43,7 +43,8 @@ class StepCheck {
       : pending_(&requests.pending), handler_(handler), owner_(owner) {}
 
   void operator()() const {
-    if (pending_->load(std::memory_order_relaxed) != 0) [[unlikely]] handler_(owner_);
+    if (pending_->load(std::memory_order_relaxed) != 0) [[unlikely]]
+      handler_(owner_);
   }
 
  private:

@@ -53,7 +53,7 @@ void on_requests(void* run) { take_requests(*static_cast<RunControl*>(run)); }
 }  // namespace
 
 core::StepCheck step_check_of(RunControl& run) {
-  return core::StepCheck(*run.requests, &on_requests, &run);
+  return {*run.requests, &on_requests, &run};
 }
 
 std::string fault_report(FaultCode code, NumberedLine line, std::uint32_t code_offset) {
