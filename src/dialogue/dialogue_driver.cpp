@@ -179,7 +179,9 @@ bool another_equation(DialogueDriver& d) {
     start_solving(d);
     do {
       step_check();
+      if (d.searching) d.searching(true);
       solver::factor_search(st, ctx);
+      if (d.searching) d.searching(false);
       step_check();
     } while (solver::factor_roots(st, ctx));
 

@@ -18,11 +18,13 @@
 #include "platform/printer.h"
 #include "platform/renderer.h"
 #include "platform/signals.h"
+#include "platform/status_line.h"
 #include "platform/streams.h"
 #include "platform/terminal.h"
 #include "runctl/keyboard_buffer.h"
 #include "runctl/keyboard_monitor.h"
 #include "runctl/run_control.h"
+#include "runctl/search_status.h"
 
 namespace {
 
@@ -133,5 +135,38 @@ int main() {
   core::SolveContext ctx{step_check, &*out};
   dialogue::DialogueDriver driver{state, ctx, *out, in, run,
                                   [] { return platform::clock_reading(); }};
+
+  // A search that lasts shows its status: over the last row of the screen the program draws,
+  // or on standard error when the program draws on no terminal and that is one. It never changes the dialogue's bytes or the screen model.
+  platform::StatusLine status;
+  std::optional<runctl::StatusTicker> ticker;
+  if (platform::status_wanted()) {
+    if (shown != nullptr) {  // the screen, or the terminal that shows the typed lines
+      status = platform::StatusLine(shown->renderer, shown->model);
+    } else if (platform::is_terminal(STDERR_FILENO)) {
+      status = platform::StatusLine(STDERR_FILENO);
+    }
+    if (status.width() > 0) ticker.emplace(run_requests);
+  }
+  if (ticker) {
+    driver.searching = [&ticker, &status](bool started) {
+      if (started) {
+        ticker->search_started();
+      } else {
+        ticker->search_ended();
+        status.clear();
+      }
+    };
+    run.show_status = [&ticker, &status, &state] {
+      // A pause freezes the screen, the status included.
+      if (ticker->searching() && !run_requests.paused.load(std::memory_order_relaxed)) {
+        status.show(runctl::search_status(state, ticker->seconds(), status.width()));
+      }
+    };
+    run.clear_status = [&ticker, &status] {
+      ticker->search_ended();
+      status.clear();
+    };
+  }
   dialogue::run_dialogue(driver);
 }
