@@ -10,16 +10,7 @@ tt_init "$@"
 
 status_pattern='^Fattore 1/1  partenza -?[0-9]+,-?[0-9]+( fuori griglia)?(  toll\. 1D-13)?(  [0-9]+ s)?  Alt\+Ctrl\+C ferma(, Ctrl\+C dopo)?$'
 endless=(1 -1 -1E20 1E20)
-
-start_endless_search() {
-  tt_text 3
-  tt_keys Enter
-  tt_wait_prompt "a( 1 )? "
-  local keys=() value
-  for value in "${endless[@]}"; do keys+=("$value" Enter); done
-  tt_keys "${keys[@]}"
-  tt_wait_text "a( 4 )? 1E20"
-}
+start_endless_search() { tt_start_search 3 "${endless[@]}"; }
 
 tt_start
 tt_wait_first_prompt
