@@ -107,7 +107,11 @@ xv_start() {
       ;;
   esac
   XV_TERM_PID=$!
-  find_window() { xv_window=$(xdotool search --name "$title" 2>/dev/null | head -n 1); [ -n "$xv_window" ]; }
+  # Only a mapped window can take the focus.
+  find_window() {
+    xv_window=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -n 1)
+    [ -n "$xv_window" ]
+  }
   xv_poll find_window || xv_fail "no $XV_TERMINAL window came up: $(head -c 500 "$XV_DIR/terminal.log")"
   # No window manager: the keys go to the focused window.
   xdotool windowfocus --sync "$xv_window" 2>/dev/null
@@ -125,9 +129,10 @@ xv_close() {
   XV_TERM_PID=""
 }
 
-# XGetInputFocus complains on a display without a window manager; the keys still arrive.
+# The focus is set again before the keys, in the same connection, so the server takes it
+# first. XGetInputFocus complains on a display without a window manager; the keys still arrive.
 xv_keys() {
-  xdotool key "$@" 2>&1 | grep -v 'XGetInputFocus' || true
+  xdotool windowfocus "$xv_window" key "$@" 2>&1 | grep -v 'XGetInputFocus' || true
 }
 
 xv_type() {
@@ -190,6 +195,15 @@ xv_check_key_bytes() {
   xv_start /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/keylog.py" "$log"
   logger_ready() { [ "$(head -n 1 "$log" 2>/dev/null)" = ready ]; }
   xv_poll logger_ready || xv_fail "the key logger did not start"
+  # Keys pressed while the window is still coming up are lost: a z until one arrives, each
+  # given 3 s.
+  local asked=-10
+  z_arrived() {
+    grep -q '7a' "$log" && return 0
+    if [ $((SECONDS - asked)) -ge 3 ]; then xv_keys z; asked=$SECONDS; fi
+    return 1
+  }
+  xv_poll z_arrived || xv_fail "no key reached the key logger"
   local failed=0
   for entry in "$@"; do
     key=${entry%%|*}
