@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <span>
 
 #include "console/console_input.h"
 #include "console/console_output.h"
@@ -13,6 +14,7 @@
 #include "core/solve_context.h"
 #include "core/solve_state.h"
 #include "core/step_check.h"
+#include "dialogue/command_line.h"
 #include "dialogue/dialogue_driver.h"
 #include "platform/clock.h"
 #include "platform/printer.h"
@@ -58,7 +60,16 @@ void sigint_break() { run_requests.ctrl_break_pressed(); }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  // Arguments first: with any, the terminal is not touched.
+  const auto answer = dialogue::answer_command_line(
+      std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc > 0 ? argc - 1 : 0)));
+  if (!answer.run_dialogue) {
+    const int failed = platform::write_all(STDOUT_FILENO, answer.out) |
+                       platform::write_all(STDERR_FILENO, answer.err);
+    return failed != 0 && answer.status == 0 ? 1 : answer.status;
+  }
+
   const bool stdin_is_console = platform::is_terminal(STDIN_FILENO);
   const bool stdout_is_console = platform::is_terminal(STDOUT_FILENO);
 
