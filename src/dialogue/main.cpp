@@ -75,7 +75,8 @@ int main() {
       if (screen_fd >= 0) echo_screen = std::make_unique<Screen>(screen_fd);
     }
   }
-  platform::PrinterDevice printer(platform::printer_path());
+  // A printer that keeps the program waiting leaves the user's requests acting meanwhile.
+  platform::PrinterDevice printer(platform::printer_path(), [] { runctl::step_check(); });
   out->set_printer(&printer);
 
   // Raw mode only while the keyboard is the input (also with no terminal to draw on); the

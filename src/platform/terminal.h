@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,15 @@ int open_terminal();
 // Writes every byte, going on after short writes and EINTR. 0 when all were written, else the
 // errno of the write that failed. Async-signal-safe.
 [[nodiscard]] int write_all(int fd, std::string_view bytes);
+
+// Writes every byte to fd without ever blocking in write: while fd takes nothing (a full pipe,
+// a stream left non-blocking, a printer that is not ready) the wait is a poll of at most
+// kWriteSliceMs, after which, and after every signal, on_wait runs (it may not return: a
+// break). The waits count towards stall_ms only while no byte is taken; after stall_ms without
+// one the result is ETIMEDOUT (-1: no such limit). 0 when all were written, else the errno.
+inline constexpr int kWriteSliceMs = 20;
+[[nodiscard]] int write_waiting(int fd, std::string_view bytes,
+                                const std::function<void()>& on_wait = {}, int stall_ms = -1);
 
 // Waits up to timeout_ms for bytes, then reads what is there (at most size bytes). Returns the
 // number read; 0 when none came in time or the wait was interrupted by a signal; -1 at the

@@ -116,6 +116,30 @@ TEST(PrinterDevice, AReaderThatHasGoneIsAnIoError) {
   close(fds[1]);
 }
 
+// A printer that never takes a byte: neither the open nor the write blocks, the wait calls
+// back every short while, and it ends in "Device timeout".
+TEST(PrinterDevice, AStalledPrinterTimesOut) {
+  Scratch scratch;
+  const std::string fifo = scratch.file("printer.fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  int waits = 0;
+  {
+    PrinterDevice printer(fifo, [&waits] { ++waits; }, 200);
+    EXPECT_EQ(printer.write("x"), kDeviceTimeout) << "no reader: the open";
+  }
+  EXPECT_GT(waits, 0);
+  const int holder = open(fifo.c_str(), O_RDWR | O_NONBLOCK);  // a reader that reads nothing
+  ASSERT_GE(holder, 0);
+  const std::string full(1 << 20, 'x');
+  while (::write(holder, full.data(), full.size()) > 0) {
+  }
+  waits = 0;
+  PrinterDevice printer(fifo, [&waits] { ++waits; }, 200);
+  EXPECT_EQ(printer.write("x"), kDeviceTimeout) << "a full FIFO: the write";
+  EXPECT_GT(waits, 0);
+  close(holder);
+}
+
 TEST(PrinterDevice, WriteErrorsSortedByDevice) {
   Scratch scratch;
   const std::string path = scratch.file("plain");
