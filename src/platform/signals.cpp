@@ -52,7 +52,7 @@ void on_sigtstp(int) {
   raise(SIGTSTP);
   install(SIGTSTP, on_sigtstp, SA_RESTART);
   // In an orphaned process group the kernel drops the stop and no SIGCONT follows: raw mode
-  // again here (after a real stop SIGCONT has already done it, and this does nothing).
+  // again here (after a real stop SIGCONT has already done it, and this sets them again).
   reapply_terminal_for_signal();
   repaint_requested.store(true);
   errno = saved_errno;

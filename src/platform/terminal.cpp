@@ -159,7 +159,12 @@ void RawMode::suspend() noexcept {
 }
 
 void RawMode::reapply() noexcept {
-  if (!wanted_.load() || engaged_.exchange(true)) return;
+  // Set whatever the flag says: a continue that overtook the stop (or a shell that set its own
+  // modes at fg) leaves the terminal cooked while engaged_ still holds. From a background
+  // process group tcsetattr stops the program with SIGTTOU; the fg that follows resumes the
+  // call, so raw mode comes back exactly when the program is in the foreground again.
+  if (!wanted_.load()) return;
+  engaged_.store(true);
   if (saved_) tcsetattr(fd_, TCSANOW, &raw_modes_);
 }
 

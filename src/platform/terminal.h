@@ -67,7 +67,8 @@ class RawMode {
   void restore() noexcept;
   // The same while the process is stopped (SIGTSTP): reapply() may switch raw mode on again.
   void suspend() noexcept;
-  // Raw mode again after a stop (SIGCONT), unless restore() was called. Async-signal-safe.
+  // Raw mode again after a stop (SIGCONT), unless restore() was called, whatever the modes
+  // are now. Async-signal-safe.
   void reapply() noexcept;
 
   bool raw() const { return saved_ && engaged_.load(); }

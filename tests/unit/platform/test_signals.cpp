@@ -140,5 +140,22 @@ TEST(Signals, StopAndContinue) {
   EXPECT_EQ(WEXITSTATUS(status), 0) << "raw mode again and a repaint asked for";
 }
 
+// Whatever the program believed about the modes, a continue puts raw mode back: a SIGCONT that
+// came while the stop was still on its way leaves the shell's modes in force after fg.
+TEST(Signals, ContinueRestoresRawModeWhateverTheShellLeft) {
+  Pty pty;
+  const termios cooked = pty.modes();
+  EXPECT_EXIT(
+      {
+        RawMode raw(pty.slave(), pty.slave());
+        install_signal_handlers(note_interrupt);
+        raise(SIGCONT);  // continued early: the program's modes are still in force
+        tcsetattr(pty.slave(), TCSANOW, &cooked);  // the shell's, after its fg
+        raise(SIGCONT);
+        std::_Exit(is_raw(pty.slave()) ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
 }  // namespace
 }  // namespace equalg::platform
