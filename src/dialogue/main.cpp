@@ -61,7 +61,8 @@ int main() {
   std::unique_ptr<Screen> screen;
   std::unique_ptr<Screen> echo_screen;
   int screen_fd = -1;
-  platform::FdSink stdout_sink(STDOUT_FILENO);
+  // A reader that lags leaves the user's requests (SIGINT above all) acting meanwhile.
+  platform::FdSink stdout_sink(STDOUT_FILENO, STDERR_FILENO, [] { runctl::step_check(); });
   std::optional<console::ConsoleOutput> out;
   if (stdout_is_console) {
     screen_fd = STDOUT_FILENO;

@@ -26,8 +26,9 @@ void TerminalRenderer::present(ScreenModel& screen) {
   render(screen, buffer_);
   if (buffer_.empty()) return;
   // Writing to the screen cannot fail for the program: a terminal that has gone is the
-  // business of SIGHUP, and a repaint follows SIGCONT.
-  static_cast<void>(write_all(fd_, buffer_));
+  // business of SIGHUP, and a repaint follows SIGCONT. A terminal left non-blocking is waited
+  // for; if a write fails all the same, what was sent is not known: repaint next time.
+  if (write_waiting(fd_, buffer_) != 0) invalidate();
 }
 
 void TerminalRenderer::render(ScreenModel& screen, std::string& out) {

@@ -11,7 +11,7 @@ namespace equalg::platform {
 
 std::uint16_t FdSink::write(std::string_view bytes) {
   if (stopped_) return 0;
-  const int error = write_all(fd_, bytes);
+  const int error = write_waiting(fd_, bytes, on_wait_);
   if (error == 0) return 0;
   stopped_ = true;
   if (error != EPIPE) {

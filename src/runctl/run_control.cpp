@@ -33,6 +33,7 @@ constexpr auto kPauseBeforeKeyWait = std::chrono::milliseconds(200);
 void on_requests() { take_requests(*active_run); }
 
 [[noreturn]] void ending(RunControl& run) {
+  run.ending = true;
   console::ConsoleOutput& out = *run.out;
   if (run.stop_code != 0 && run.stdin_is_console && run.stdout_is_console &&
       run.key_wait != nullptr) {
@@ -51,6 +52,7 @@ void on_requests() { take_requests(*active_run); }
 }
 
 [[noreturn]] void interrupt(RunControl& run) {
+  run.ending = true;
   if (run.key_wait != nullptr) run.key_wait->discard_typed_ahead();
   run.stop_code = kBreakStopCode;
   run.out->set_printer_echo(false);  // the texts of the ending are not printed
@@ -103,6 +105,7 @@ std::string fault_report(FaultCode code, NumberedLine line, std::uint32_t code_o
 
 void report_fault(RunControl& run, FaultCode code, std::uint32_t code_offset) {
   run.stop_code = static_cast<std::uint16_t>(code);
+  run.ending = true;
   console::ConsoleOutput& out = *run.out;
   out.set_printer_echo(false);  // the report is not printed (and a failing printer stays out)
   out.line_end();
@@ -116,7 +119,20 @@ void end_run(RunControl& run) {
   ending(run);
 }
 
+namespace {
+
+// In the ending only a break counts: the text of the ending may wait for a reader that never
+// reads, and a second Ctrl+Break (or SIGINT) must still end the program.
+void take_requests_while_ending(RunControl& run) {
+  if ((pending_requests.exchange(0, std::memory_order_relaxed) & kBreakRequest) == 0) return;
+  if (run.restore_system) run.restore_system();
+  run.exit_process(0);
+}
+
+}  // namespace
+
 void take_requests(RunControl& run) {
+  if (run.ending) return take_requests_while_ending(run);
   for (;;) {
     const std::uint32_t bits = pending_requests.load(std::memory_order_relaxed);
     if ((bits & kEchoRequest) != 0) {
