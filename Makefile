@@ -8,9 +8,11 @@ build:
 run: build
 	./build/release/src/dialogue/equalg
 
-# Every test, with GCC, with Clang, and under the sanitizers; then a short fuzzing run.
+# Every test, with GCC, with Clang, and under the sanitizers (ThreadSanitizer over the unit
+# tables and the terminal runs, the tests where the keyboard thread runs); then a short
+# fuzzing run.
 check:
-	@set -e; for p in release clang asan; do \
+	@set -e; for p in release clang asan tsan; do \
 	  echo "== $$p"; \
 	  cmake --preset $$p >/dev/null; \
 	  cmake --build --preset $$p; \
