@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <string>
 
 #include "platform/sequences.h"
 
@@ -44,6 +45,7 @@ termios raw_modes_of(const termios& original) {
 }  // namespace
 
 namespace {
+constexpr int kRestoreWaitMs = 50;  // how long the restore waits for a terminal to take bytes
 constexpr int kMaxRows = 255;
 constexpr int kMaxCols = 254;  // column cols + 1 must still fit 8 bits: a full row
 }  // namespace
@@ -131,6 +133,12 @@ RawMode::RawMode(int fd, int screen_fd) : fd_(fd), screen_fd_(screen_fd) {
   restore_bytes_.append(kRestoreCursor);
   restore_bytes_.append(kDefaultCursorShape);
   restore_bytes_.append(kShowCursor);
+  // A description of the screen of its own, non-blocking, for the restore: a terminal that
+  // takes no output (its reader stopped, output suspended) must not hold up the way out.
+  if (screen_fd_ >= 0) {
+    const std::string self = "/proc/self/fd/" + std::to_string(screen_fd_);
+    restore_fd_ = open(self.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  }
   saved_ = tcgetattr(fd_, &original_) == 0;
   if (saved_) raw_modes_ = raw_modes_of(original_);
   // Known to the signal handlers before the modes change: a SIGTERM right after the change
@@ -139,11 +147,23 @@ RawMode::RawMode(int fd, int screen_fd) : fd_(fd), screen_fd_(screen_fd) {
   if (saved_) tcsetattr(fd_, TCSANOW, &raw_modes_);
 }
 
+RawMode::~RawMode() {
+  restore();
+  if (restore_fd_ >= 0) close(restore_fd_);
+}
+
 void RawMode::put_back() noexcept {
   if (!engaged_.exchange(false)) return;
-  // Nothing can be done about a failure here: the terminal has gone (SIGHUP) or the process
-  // is on its way out.
-  if (screen_fd_ >= 0) static_cast<void>(write_all(screen_fd_, restore_bytes_));
+  // Best effort, never blocking: the bytes go if the terminal takes them within a moment,
+  // else they are dropped (nothing can be done about a failure here: the terminal has gone,
+  // or the process is on its way out). The modes go back whatever happened to the bytes.
+  if (screen_fd_ >= 0) {
+    pollfd p{screen_fd_, POLLOUT, 0};
+    if (poll(&p, 1, kRestoreWaitMs) > 0 && (p.revents & POLLOUT) != 0) {
+      const int fd = restore_fd_ >= 0 ? restore_fd_ : screen_fd_;
+      [[maybe_unused]] const ssize_t sent = write(fd, restore_bytes_.data(), restore_bytes_.size());
+    }
+  }
   if (saved_) tcsetattr(fd_, TCSANOW, &original_);
 }
 

@@ -58,12 +58,13 @@ void discard_input(int fd);
 class RawMode {
  public:
   RawMode(int fd, int screen_fd);
-  ~RawMode() { restore(); }
+  ~RawMode();
   RawMode(const RawMode&) = delete;
   RawMode& operator=(const RawMode&) = delete;
 
   // The original modes and the screen back, for good. Safe twice, and async-signal-safe:
-  // tcsetattr and one write of prepared bytes.
+  // tcsetattr and one write of prepared bytes, which never blocks: a terminal that takes no
+  // output within a moment does not get them.
   void restore() noexcept;
   // The same while the process is stopped (SIGTSTP): reapply() may switch raw mode on again.
   void suspend() noexcept;
@@ -80,6 +81,7 @@ class RawMode {
 
   int fd_;
   int screen_fd_;
+  int restore_fd_ = -1;  // the screen opened again, non-blocking; -1: write to screen_fd
   bool saved_ = false;  // the original termios could be read: fd is a terminal
   termios original_{};
   termios raw_modes_{};

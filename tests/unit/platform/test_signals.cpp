@@ -113,6 +113,26 @@ TEST(Signals, EndingSignalsRestoreTheTerminalFirst) {
   }
 }
 
+// A terminal that takes no output (its reader has stopped): the restore bytes are dropped
+// rather than waited for, the modes still go back, and the signal ends the program at once.
+TEST(Signals, EndingSignalsDoNotWaitForAStalledTerminal) {
+  for (int signal_number : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal_number);
+    Pty pty;
+    EXPECT_EXIT(
+        {
+          RawMode raw(pty.slave(), pty.slave());
+          install_signal_handlers(note_interrupt);
+          tcflow(pty.slave(), TCOOFF);  // output suspended: a write waits for ever
+          alarm(5);  // a handler that blocks ends by SIGALRM instead
+          raise(signal_number);
+          std::_Exit(1);  // not reached
+        },
+        ::testing::KilledBySignal(signal_number), "");
+    EXPECT_TRUE(pty.cooked());
+  }
+}
+
 // SIGTSTP: the terminal put back, the process stopped; SIGCONT: raw mode again and a repaint
 // asked for.
 TEST(Signals, StopAndContinue) {
