@@ -46,14 +46,16 @@ termios raw_modes_of(const termios& original) {
 
 namespace {
 constexpr int kRestoreWaitMs = 50;  // how long the restore waits for a terminal to take bytes
+constexpr int kMinRows = 3;
 constexpr int kMaxRows = 255;
 constexpr int kMaxCols = 254;  // column cols + 1 must still fit 8 bits: a full row
 }  // namespace
 
 TerminalSize terminal_size(int fd) {
   winsize size{};
-  // A single row leaves no room for a scrolling region above the last one.
-  if (ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_row < 2 || size.ws_col == 0) {
+  // The scrolling region is every row but the last, and DECSTBM needs two rows at least:
+  // a terminal of one or two rows counts as the standard screen.
+  if (ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_row < kMinRows || size.ws_col == 0) {
     return kStandardScreen;
   }
   // The console keeps its rows and columns in 8 bits: a larger terminal is used in part.

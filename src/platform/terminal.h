@@ -19,7 +19,7 @@ struct TerminalSize {
 inline constexpr TerminalSize kStandardScreen{25, 80};
 
 // The size the terminal at fd reports (TIOCGWINSZ); the standard 25 x 80 when it reports none
-// or a single row.
+// or fewer than 3 rows (no scrolling region of two rows above the last).
 TerminalSize terminal_size(int fd);
 
 bool is_terminal(int fd);
