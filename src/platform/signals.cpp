@@ -78,6 +78,11 @@ void install_signal_handlers(void (*on_interrupt)()) {
   install(SIGTERM, on_ending_signal, SA_RESETHAND | SA_NODEFER);
   install(SIGHUP, on_ending_signal, SA_RESETHAND | SA_NODEFER);
   install(SIGQUIT, on_ending_signal, SA_RESETHAND | SA_NODEFER);  // only from kill: ISIG is off
+  // A program gone wrong (an assertion, std::terminate, a bad access or instruction) leaves
+  // the terminal as it found it too; the default action follows, so a core dump still can.
+  for (int signal_number : {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL}) {
+    install(signal_number, on_ending_signal, SA_RESETHAND | SA_NODEFER);
+  }
   install(SIGTSTP, on_sigtstp, SA_RESTART);
   install(SIGCONT, on_sigcont, SA_RESTART);
   install(SIGWINCH, on_sigwinch, SA_RESTART);

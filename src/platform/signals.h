@@ -9,6 +9,7 @@ namespace equalg::platform {
 //            without SA_RESTART, so a blocked read returns EINTR and the break is acted on;
 //   SIGPIPE  ignored: a write to a pipe whose reader has gone fails with EPIPE instead;
 //   SIGTERM, SIGHUP, SIGQUIT  the terminal put back, then the signal's default action (the end);
+//   SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL  the same (the default action may dump core);
 //   SIGTSTP  the terminal put back, then stopped as by default (raw mode again at once where
 //            the kernel drops the stop: an orphaned process group);
 //   SIGCONT  raw mode again, and a repaint asked for;

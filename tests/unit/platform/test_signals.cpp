@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -104,6 +105,28 @@ TEST(Signals, EndingSignalsRestoreTheTerminalFirst) {
         {
           RawMode raw(pty.slave(), pty.slave());
           install_signal_handlers(note_interrupt);
+          raise(signal_number);
+          std::_Exit(1);  // not reached
+        },
+        ::testing::KilledBySignal(signal_number), "");
+    EXPECT_EQ(pty.screen_bytes(), kRestoreBytes);
+    EXPECT_TRUE(pty.cooked());
+  }
+}
+
+// The signals of a program gone wrong (an assertion, std::terminate, a bad access, a bad
+// instruction): the terminal put back, then the signal's default action, a core dump included.
+TEST(Signals, AbortsRestoreTheTerminalFirst) {
+  for (int signal_number : {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL}) {
+    SCOPED_TRACE(signal_number);
+    Pty pty;
+    EXPECT_EXIT(
+        {
+          rlimit no_core{};  // the test leaves no core file behind
+          setrlimit(RLIMIT_CORE, &no_core);
+          RawMode raw(pty.slave(), pty.slave());
+          install_signal_handlers(note_interrupt);
+          if (signal_number == SIGABRT) std::abort();
           raise(signal_number);
           std::_Exit(1);  // not reached
         },
