@@ -50,6 +50,7 @@ struct Screen : console::ScreenPresenter {
 }  // namespace
 
 int main() {
+  platform::reserve_standard_descriptors();
   const bool stdin_is_console = platform::is_terminal(STDIN_FILENO);
   const bool stdout_is_console = platform::is_terminal(STDOUT_FILENO);
 

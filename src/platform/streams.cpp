@@ -1,6 +1,8 @@
 // streams.cpp: writing redirected standard output, reading redirected standard input.
 #include "platform/streams.h"
 
+#include <fcntl.h>
+
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -8,6 +10,15 @@
 #include "platform/terminal.h"
 
 namespace equalg::platform {
+
+void reserve_standard_descriptors() {
+  for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // open takes the lowest free descriptor: this one, the lower ones being open by now.
+    const int null_fd = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    if (null_fd >= 0 && null_fd != fd) close(null_fd);  // no /dev/null where it should be
+  }
+}
 
 std::uint16_t FdSink::write(std::string_view bytes) {
   if (stopped_) return 0;

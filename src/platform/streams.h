@@ -12,6 +12,11 @@
 
 namespace equalg::platform {
 
+// Descriptors 0, 1 and 2 that are closed at start are opened on /dev/null, so that no file
+// the program opens later (the terminal, the printer) takes their place: with `equalg >&-`
+// the terminal would become standard output. Call first thing in main.
+void reserve_standard_descriptors();
+
 // Standard output when it is not the terminal. The program goes on whatever happens to the
 // stream, as the old program went on after a failed write: when the reader has gone (EPIPE,
 // SIGPIPE being ignored) writing stops silently; any other failure is reported once on
