@@ -91,7 +91,13 @@ int main() {
   // Keys: the monitor reads the keyboard; a redirected input is read a byte at a time.
   Screen* shown = screen ? screen.get() : echo_screen.get();
   runctl::KeyboardBuffer keyboard([] { platform::discard_input(STDIN_FILENO); });
-  if (shown != nullptr) keyboard.set_idle_work([shown] { shown->repaint_if_asked(); });
+  if (shown != nullptr) {
+    keyboard.set_idle_work([shown] { shown->repaint_if_asked(); });
+    keyboard.set_overflow_bell([shown] {
+      shown->model.bell();
+      shown->present(shown->model);
+    });
+  }
   std::optional<runctl::KeyboardMonitor> monitor;
   platform::ByteReader stdin_bytes(STDIN_FILENO);
   console::RedirectedKeys redirected([&stdin_bytes, shown] {

@@ -32,9 +32,26 @@ bool is_modifier_or_lock(const console::Key& key) {
 void KeyboardBuffer::push(console::Key key) {
   {
     std::lock_guard lock(mutex_);
+    // Once full, keys are dropped until the reader has taken half of them: a paste that goes
+    // on gets one bell, not one for every key that found a place taken by the reader.
+    if (keys_.size() >= kCapacity || (dropping_ && keys_.size() > kCapacity / 2)) {
+      if (!dropping_) bell_owed_ = true;
+      dropping_ = true;
+      return;
+    }
+    dropping_ = false;
     keys_.push_back(key);
   }
   changed_.notify_all();
+}
+
+void KeyboardBuffer::ring_overflow_bell() {
+  {
+    std::lock_guard lock(mutex_);
+    if (!bell_owed_) return;
+    bell_owed_ = false;
+  }
+  if (overflow_bell_) overflow_bell_();
 }
 
 void KeyboardBuffer::wake() {
@@ -50,6 +67,7 @@ void KeyboardBuffer::close() {
 }
 
 std::optional<console::Key> KeyboardBuffer::next_key() {
+  ring_overflow_bell();
   for (;;) {
     {
       std::unique_lock lock(mutex_);

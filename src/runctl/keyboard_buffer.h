@@ -19,10 +19,18 @@ class KeyboardBuffer : public console::KeySource, public ClosingKeyWait {
   explicit KeyboardBuffer(std::function<void()> discard_terminal = {})
       : discard_terminal_(std::move(discard_terminal)) {}
 
+  // At most this many keys wait; the old keyboard held a few and beeped when full. 64 Ki keys
+  // keep a pasted input file of some hundred equations working.
+  static constexpr std::size_t kCapacity = 64 * 1024;
+
   // Runs in the program's flow every short while that a reader waits for a key (a repaint
   // after the terminal was resized or the program continued after a stop).
   void set_idle_work(std::function<void()> work) { idle_work_ = std::move(work); }
+  // Rings the bell, once for all the keys dropped while the buffer was full; run in the
+  // program's flow when the input next takes or waits for a key.
+  void set_overflow_bell(std::function<void()> bell) { overflow_bell_ = std::move(bell); }
 
+  // Queues the key, or drops it: from kCapacity keys waiting until only half as many wait.
   void push(console::Key key);
   void wake();  // a request was posted: let a waiting reader run step_check now
   // No key will come any more (the terminal has gone): once the keys already there are
@@ -44,9 +52,14 @@ class KeyboardBuffer : public console::KeySource, public ClosingKeyWait {
   std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<console::Key> keys_;
+  void ring_overflow_bell();
+
   bool closed_ = false;
+  bool dropping_ = false;     // keys are being dropped: the buffer is full
+  bool bell_owed_ = false;    // keys were dropped and the bell has not yet sounded for them
   std::function<void()> discard_terminal_;
   std::function<void()> idle_work_;
+  std::function<void()> overflow_bell_;
 };
 
 }  // namespace equalg::runctl
