@@ -54,7 +54,7 @@ int main() {
   const bool stdin_is_console = platform::is_terminal(STDIN_FILENO);
   const bool stdout_is_console = platform::is_terminal(STDOUT_FILENO);
 
-  platform::install_signal_handlers(&runctl::ctrl_break_pressed);
+  platform::install_signal_handlers(&runctl::ctrl_break_pressed, &runctl::repaint_asked);
 
   // Where the dialogue's output goes, and which screen shows a line while it is typed: the
   // terminal when only standard output is redirected, nothing when neither stream is the
@@ -116,6 +116,7 @@ int main() {
   run.out = &*out;
   run.key_wait = stdin_is_console ? &keyboard : nullptr;
   run.wake_while_paused = [&keyboard] { keyboard.wait_a_little(); };
+  if (shown != nullptr) run.repaint = [shown] { shown->repaint_if_asked(); };
   run.restore_system = [&raw_mode] {
     if (raw_mode) raw_mode->restore();
   };

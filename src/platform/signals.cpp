@@ -14,7 +14,13 @@ namespace equalg::platform {
 namespace {
 
 std::atomic<void (*)()> interrupt_action{nullptr};
+std::atomic<void (*)()> repaint_action{nullptr};
 std::atomic<bool> repaint_requested{false};
+
+void ask_for_repaint() {
+  repaint_requested.store(true);
+  if (auto action = repaint_action.load()) action();
+}
 
 constexpr int kHandledSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH};
 
@@ -54,25 +60,26 @@ void on_sigtstp(int) {
   // In an orphaned process group the kernel drops the stop and no SIGCONT follows: raw mode
   // again here (after a real stop SIGCONT has already done it, and this sets them again).
   reapply_terminal_for_signal();
-  repaint_requested.store(true);
+  ask_for_repaint();
   errno = saved_errno;
 }
 
 void on_sigcont(int) {
   const int saved_errno = errno;
   reapply_terminal_for_signal();
-  repaint_requested.store(true);
+  ask_for_repaint();
   errno = saved_errno;
 }
 
 void on_sigwinch(int) {
-  repaint_requested.store(true);
+  ask_for_repaint();
 }
 
 }  // namespace
 
-void install_signal_handlers(void (*on_interrupt)()) {
+void install_signal_handlers(void (*on_interrupt)(), void (*on_repaint)()) {
   interrupt_action.store(on_interrupt);
+  repaint_action.store(on_repaint);
   install(SIGINT, on_sigint, 0);  // no SA_RESTART: a blocked read must see the interrupt
   install(SIGPIPE, SIG_IGN, 0);
   install(SIGTERM, on_ending_signal, SA_RESETHAND | SA_NODEFER);

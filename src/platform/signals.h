@@ -14,7 +14,9 @@ namespace equalg::platform {
 //            the kernel drops the stop: an orphaned process group);
 //   SIGCONT  raw mode again, and a repaint asked for;
 //   SIGWINCH a repaint asked for.
-void install_signal_handlers(void (*on_interrupt)());
+// A repaint asked for also calls on_repaint (async-signal-safe, may be null), so that a
+// program busy computing learns of it at its next check.
+void install_signal_handlers(void (*on_interrupt)(), void (*on_repaint)() = nullptr);
 
 // Whether a repaint was asked for since the last call (SIGCONT, SIGWINCH); clears the request.
 bool take_repaint_request();

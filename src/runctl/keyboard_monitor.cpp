@@ -90,6 +90,7 @@ void KeyboardMonitor::read_loop() {
       platform::escape_timeout(decoder, keys);
     } else if (n < 0) {
       buffer_.close();  // the terminal has gone: the input ends
+      post_request(kKeyboardGone);
       break;
     }
     for (const Key& key : keys) monitor_key(key, buffer_);

@@ -150,6 +150,17 @@ void take_requests(RunControl& run) {
       paused.store(false, std::memory_order_relaxed);
       interrupt(run);
     }
+    if ((bits & kRepaintRequest) != 0) {
+      pending_requests.fetch_and(~kRepaintRequest, std::memory_order_relaxed);
+      if (run.repaint) run.repaint();
+      continue;
+    }
+    if ((bits & kKeyboardGone) != 0) {
+      // In a search or a pause no read will ever see the end: it ends the run here.
+      pending_requests.fetch_and(~kKeyboardGone, std::memory_order_relaxed);
+      paused.store(false, std::memory_order_relaxed);
+      raise_fault(FaultCode::kInputPastEndOfFile);
+    }
     if (!paused.load(std::memory_order_relaxed)) return;
     // Paused: nothing runs and nothing is written until a request changes it.
     if (run.wake_while_paused) {

@@ -26,6 +26,7 @@ struct RunControl {
   console::ConsoleOutput* out = nullptr;
   ClosingKeyWait* key_wait = nullptr;          // null when there is no keyboard
   std::function<void()> wake_while_paused;     // called between the checks of a pause
+  std::function<void()> repaint;               // draws the screen again (a repaint request)
   std::function<void()> restore_system;        // terminal modes and signal handling back
   std::function<void(int)> exit_process;       // ends the process with the status
 };
@@ -43,7 +44,8 @@ void install(RunControl& run);
 std::string fault_report(FaultCode code, NumberedLine line, std::uint32_t code_offset);
 std::string_view fault_message(FaultCode code);
 
-// step_check's slow path: takes the pending requests in the order echo, pause, break.
+// step_check's slow path: takes the pending requests in the order echo, pause, break; then a
+// repaint, and the keyboard's terminal gone, which ends the run as the end of input does.
 void take_requests(RunControl& run);
 
 }  // namespace equalg::runctl

@@ -12,6 +12,8 @@ enum RequestBit : std::uint32_t {
   kEchoRequest = 1u << 0,
   kPauseRequest = 1u << 1,
   kBreakRequest = 1u << 2,
+  kRepaintRequest = 1u << 3,  // the terminal was resized or continued: draw it again
+  kKeyboardGone = 1u << 4,    // the keyboard's terminal has gone: the input has ended
 };
 
 inline std::atomic<std::uint32_t> pending_requests{0};
@@ -31,6 +33,9 @@ inline std::atomic<bool> paused{false};
 inline void ctrl_break_pressed() noexcept {
   post_request(paused.load(std::memory_order_relaxed) ? kPauseRequest : kBreakRequest);
 }
+
+// SIGWINCH or SIGCONT: a repaint at the next check, also during a search. Async-signal-safe.
+inline void repaint_asked() noexcept { post_request(kRepaintRequest); }
 
 inline void step_check() {
   if (pending_requests.load(std::memory_order_relaxed) != 0) [[unlikely]] {
