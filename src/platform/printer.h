@@ -39,8 +39,9 @@ class PrinterDevice : public console::ByteSink {
   PrinterDevice(const PrinterDevice&) = delete;
   PrinterDevice& operator=(const PrinterDevice&) = delete;
 
-  // Opens the printer at the first byte (appending to a file, creating it outside /dev: a
-  // device that is not there is never made a file), then writes. Neither the open nor the
+  // Opens the printer at the first byte (appending to a file, creating it in a directory that
+  // is not on the devices' file system, wherever the path's links lead: a device that is not
+  // there is never made a file), then writes. Neither the open nor the
   // writes block: a FIFO with no reader yet is opened again every short while, and a printer
   // that takes nothing is waited for, both up to timeout_ms, then "Device timeout".
   // 0 when every byte was written, else the message number of the failure: a printer that

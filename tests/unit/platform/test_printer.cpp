@@ -106,6 +106,31 @@ TEST(PrinterDevice, FailuresBecomeMessageNumbers) {
   EXPECT_FALSE(exists("/dev/equalg-no-such-printer")) << "no file is made in /dev";
 }
 
+// A printer that is not there is never made a file on the devices' file system, however the
+// path leads there: another spelling of /dev, a link to /dev, a link to a name in /dev.
+TEST(PrinterDevice, NoFileIsMadeAmongTheDevices) {
+  Scratch scratch;
+  const std::string dev_link = scratch.file("devices");
+  const std::string name_link = scratch.file("printer-link");
+  ASSERT_EQ(symlink("/dev", dev_link.c_str()), 0);
+  ASSERT_EQ(symlink("/dev/equalg-no-such-printer", name_link.c_str()), 0);
+  const std::string paths[] = {"//dev/equalg-no-such-printer", "/dev/./equalg-no-such-printer",
+                               dev_link + "/equalg-no-such-printer", name_link};
+  for (const auto& path : paths) {
+    SCOPED_TRACE(path);
+    PrinterDevice printer(path);
+    EXPECT_EQ(printer.write("x"), kDeviceUnavailable);
+    EXPECT_FALSE(exists("/dev/equalg-no-such-printer"));
+    unlink("/dev/equalg-no-such-printer");  // for the next path, had one made it
+  }
+  const std::string outside = scratch.file("elsewhere.txt");
+  const std::string outside_link = scratch.file("elsewhere-link");
+  ASSERT_EQ(symlink(outside.c_str(), outside_link.c_str()), 0);
+  PrinterDevice printer(outside_link);
+  EXPECT_EQ(printer.write("x"), 0) << "a link to a new file elsewhere makes that file";
+  EXPECT_EQ(contents(outside), "x");
+}
+
 TEST(PrinterDevice, AReaderThatHasGoneIsAnIoError) {
   signal(SIGPIPE, SIG_IGN);  // as the program runs
   int fds[2];
