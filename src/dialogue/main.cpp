@@ -81,16 +81,26 @@ int main() {
   platform::PrinterDevice printer(platform::printer_path(), [] { runctl::step_check(); });
   out->set_printer(&printer);
 
-  // Raw mode only while the keyboard is the input (also with no terminal to draw on); the
-  // restore also puts the screen's modes (scrolling region, cursor) back.
-  std::optional<platform::RawMode> raw_mode;
-  if (stdin_is_console || screen_fd >= 0) {
-    raw_mode.emplace(stdin_is_console ? STDIN_FILENO : -1, screen_fd);
+  // The keyboard the monitor watches: standard input when it is the terminal; else the
+  // terminal the program draws on, if any, whose keys other than the requests go nowhere
+  // (the input is the redirected stream), so that the terminal's own echo does not write
+  // them into the screen and Ctrl+Break, the pause key and Ctrl+PrtSc act.
+  int keyboard_fd = -1;
+  if (stdin_is_console) {
+    keyboard_fd = STDIN_FILENO;
+  } else if (stdout_is_console) {
+    keyboard_fd = platform::open_terminal_for_keys(STDOUT_FILENO);
   }
+
+  // Raw mode on the watched keyboard (also with no terminal to draw on); the restore also puts
+  // the screen's modes (scrolling region, cursor) back.
+  std::optional<platform::RawMode> raw_mode;
+  if (keyboard_fd >= 0 || screen_fd >= 0) raw_mode.emplace(keyboard_fd, screen_fd);
 
   // Keys: the monitor reads the keyboard; a redirected input is read a byte at a time.
   Screen* shown = screen ? screen.get() : echo_screen.get();
-  runctl::KeyboardBuffer keyboard([] { platform::discard_input(STDIN_FILENO); });
+  runctl::KeyboardBuffer keyboard([keyboard_fd] { platform::discard_input(keyboard_fd); });
+  if (!stdin_is_console) keyboard.drop_all_keys();
   if (shown != nullptr) {
     keyboard.set_idle_work([shown] { shown->repaint_if_asked(); });
     keyboard.set_overflow_bell([shown] {
@@ -123,8 +133,8 @@ int main() {
   run.exit_process = [](int status) { std::_Exit(status); };
   runctl::install(run);
 
-  if (stdin_is_console) {
-    monitor.emplace(STDIN_FILENO, keyboard);
+  if (keyboard_fd >= 0) {
+    monitor.emplace(keyboard_fd, keyboard);
     monitor->start();
   }
 

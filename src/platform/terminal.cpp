@@ -70,6 +70,11 @@ int open_terminal() {
   return open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
 }
 
+int open_terminal_for_keys(int fd) {
+  const char* name = ttyname(fd);
+  return name == nullptr ? -1 : open(name, O_RDONLY | O_NOCTTY | O_CLOEXEC);
+}
+
 int write_all(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = write(fd, bytes.data(), bytes.size());

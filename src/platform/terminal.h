@@ -28,6 +28,10 @@ bool is_terminal(int fd);
 // keyboard but standard output is redirected). -1 when there is none.
 int open_terminal();
 
+// The terminal at fd opened again for reading (standard output may be open for writing only),
+// to watch its keyboard. -1 when fd is no terminal or it cannot be opened.
+int open_terminal_for_keys(int fd);
+
 // Writes every byte, going on after short writes and EINTR. 0 when all were written, else the
 // errno of the write that failed. Async-signal-safe.
 [[nodiscard]] int write_all(int fd, std::string_view bytes);

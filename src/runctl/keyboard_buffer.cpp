@@ -30,6 +30,7 @@ bool is_modifier_or_lock(const console::Key& key) {
 }  // namespace
 
 void KeyboardBuffer::push(console::Key key) {
+  if (drop_all_) return;
   {
     std::lock_guard lock(mutex_);
     // Once full, keys are dropped until the reader has taken half of them: a paste that goes

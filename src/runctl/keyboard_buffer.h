@@ -30,6 +30,10 @@ class KeyboardBuffer : public console::KeySource, public ClosingKeyWait {
   // program's flow when the input next takes or waits for a key.
   void set_overflow_bell(std::function<void()> bell) { overflow_bell_ = std::move(bell); }
 
+  // No key is kept: the input is another stream, and of the keyboard only the monitor's
+  // requests count. Before the monitor starts.
+  void drop_all_keys() { drop_all_ = true; }
+
   // Queues the key, or drops it: from kCapacity keys waiting until only half as many wait.
   void push(console::Key key);
   void wake();  // a request was posted: let a waiting reader run step_check now
@@ -55,6 +59,7 @@ class KeyboardBuffer : public console::KeySource, public ClosingKeyWait {
   void ring_overflow_bell();
 
   bool closed_ = false;
+  bool drop_all_ = false;
   bool dropping_ = false;     // keys are being dropped: the buffer is full
   bool bell_owed_ = false;    // keys were dropped and the bell has not yet sounded for them
   std::function<void()> discard_terminal_;
