@@ -99,11 +99,14 @@ bool take_repaint_request() {
   return repaint_requested.exchange(false);
 }
 
-void keep_signals_off_this_thread() {
+void start_thread_without_signals(const std::function<void()>& start) {
   sigset_t set;
+  sigset_t before;
   sigemptyset(&set);
   for (int signal_number : kHandledSignals) sigaddset(&set, signal_number);
-  pthread_sigmask(SIG_BLOCK, &set, nullptr);
+  pthread_sigmask(SIG_BLOCK, &set, &before);
+  start();
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
 }  // namespace equalg::platform

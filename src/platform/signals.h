@@ -2,6 +2,8 @@
 // back (RawMode's prepared restore); everything else happens in the program's own flow.
 #pragma once
 
+#include <functional>
+
 namespace equalg::platform {
 
 // For the whole run:
@@ -21,8 +23,9 @@ void install_signal_handlers(void (*on_interrupt)(), void (*on_repaint)() = null
 // Whether a repaint was asked for since the last call (SIGCONT, SIGWINCH); clears the request.
 bool take_repaint_request();
 
-// Blocks the program's signals in the calling thread, so that they reach the main thread and
-// interrupt its blocking reads. For threads other than the main one, at their start.
-void keep_signals_off_this_thread();
+// Runs start (which creates a thread) with the program's signals blocked in the calling
+// thread, then unblocks them again: the new thread inherits the blocked set from its first
+// instruction on, so the signals always reach the main thread and interrupt its waits.
+void start_thread_without_signals(const std::function<void()>& start);
 
 }  // namespace equalg::platform

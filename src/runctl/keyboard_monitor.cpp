@@ -72,11 +72,11 @@ KeyboardMonitor::~KeyboardMonitor() {
 }
 
 void KeyboardMonitor::start() {
-  thread_ = std::thread([this] { read_loop(); });
+  // SIGINT must interrupt the main thread's waits, from the thread's first instruction on.
+  platform::start_thread_without_signals([this] { thread_ = std::thread([this] { read_loop(); }); });
 }
 
 void KeyboardMonitor::read_loop() {
-  platform::keep_signals_off_this_thread();  // SIGINT must interrupt the main thread's waits
   platform::KeyDecoder decoder;
   std::array<std::uint8_t, 256> bytes{};
   std::vector<Key> keys;

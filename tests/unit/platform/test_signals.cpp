@@ -95,6 +95,25 @@ TEST(Signals, SigwinchAsksForARepaintOnce) {
       ::testing::ExitedWithCode(0), "");
 }
 
+// A thread started so has the signals blocked at its first instruction; the caller keeps its
+// own mask.
+TEST(Signals, ThreadsStartWithTheSignalsBlocked) {
+  bool blocked_in_thread = false;
+  std::thread thread;
+  start_thread_without_signals([&] {
+    thread = std::thread([&blocked_in_thread] {
+      sigset_t mask;
+      pthread_sigmask(SIG_BLOCK, nullptr, &mask);
+      blocked_in_thread = sigismember(&mask, SIGINT) == 1 && sigismember(&mask, SIGWINCH) == 1;
+    });
+  });
+  sigset_t mine;
+  pthread_sigmask(SIG_BLOCK, nullptr, &mine);
+  thread.join();
+  EXPECT_TRUE(blocked_in_thread);
+  EXPECT_EQ(sigismember(&mine, SIGINT), 0) << "the caller's mask is as it was";
+}
+
 // SIGTERM, SIGHUP and SIGQUIT end the program by the signal itself, with the terminal put back
 // first.
 TEST(Signals, EndingSignalsRestoreTheTerminalFirst) {
