@@ -33,6 +33,7 @@ void KeyboardBuffer::push(console::Key key) {
   if (drop_all_) return;
   {
     std::lock_guard lock(mutex_);
+    if (batch_ != discards_) return;  // typed before a discard that came while it was decoded
     // Once full, keys are dropped until the reader has taken half of them: a paste that goes
     // on gets one bell, not one for every key that found a place taken by the reader.
     if (keys_.size() >= kCapacity || (dropping_ && keys_.size() > kCapacity / 2)) {
@@ -44,6 +45,16 @@ void KeyboardBuffer::push(console::Key key) {
     keys_.push_back(key);
   }
   changed_.notify_all();
+}
+
+void KeyboardBuffer::begin_batch() {
+  std::lock_guard lock(mutex_);
+  batch_ = discards_;
+}
+
+bool KeyboardBuffer::batch_discarded() {
+  std::lock_guard lock(mutex_);
+  return batch_ != discards_;
 }
 
 void KeyboardBuffer::ring_overflow_bell() {
@@ -94,6 +105,7 @@ void KeyboardBuffer::discard_typed_ahead() {
   if (discard_terminal_) discard_terminal_();
   std::lock_guard lock(mutex_);
   keys_.clear();
+  ++discards_;
 }
 
 void KeyboardBuffer::wait_for_key() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -34,8 +35,15 @@ class KeyboardBuffer : public console::KeySource, public ClosingKeyWait {
   // requests count. Before the monitor starts.
   void drop_all_keys() { drop_all_ = true; }
 
-  // Queues the key, or drops it: from kCapacity keys waiting until only half as many wait.
+  // Queues the key, or drops it: from kCapacity keys waiting until only half as many wait,
+  // and when the keys typed ahead were discarded since begin_batch.
   void push(console::Key key);
+  // The monitor, before each read of the terminal: the keys it pushes from what it reads are
+  // typed ahead of any discard that comes before they are pushed.
+  void begin_batch();
+  // Whether the keys typed ahead were discarded since begin_batch (the bytes in hand and a
+  // sequence half decoded belong to them).
+  bool batch_discarded();
   void wake();  // a request was posted: let a waiting reader run step_check now
   // No key will come any more (the terminal has gone): once the keys already there are
   // taken, next_key ends the input and wait_for_key returns at once.
@@ -60,6 +68,8 @@ class KeyboardBuffer : public console::KeySource, public ClosingKeyWait {
 
   bool closed_ = false;
   bool drop_all_ = false;
+  std::uint64_t discards_ = 0;  // how many times the keys typed ahead were discarded
+  std::uint64_t batch_ = 0;     // discards_ when the monitor's current batch began
   bool dropping_ = false;     // keys are being dropped: the buffer is full
   bool bell_owed_ = false;    // keys were dropped and the bell has not yet sounded for them
   std::function<void()> discard_terminal_;

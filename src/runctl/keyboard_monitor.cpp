@@ -81,8 +81,15 @@ void KeyboardMonitor::read_loop() {
   std::array<std::uint8_t, 256> bytes{};
   std::vector<Key> keys;
   while (!stop_.load(std::memory_order_relaxed)) {
+    buffer_.begin_batch();
     const int n = platform::read_some(fd_, bytes.data(), bytes.size(), kReadTimeoutMs);
     keys.clear();
+    if (buffer_.batch_discarded()) {
+      // The keys typed ahead were discarded while this read waited: what it read may be
+      // typed before, and a sequence begun before the discard must not take the next bytes.
+      decoder = platform::KeyDecoder{};
+      if (n >= 0) continue;
+    }
     if (n > 0) {
       platform::feed(
           decoder, std::span<const std::uint8_t>(bytes.data(), static_cast<std::size_t>(n)), keys);

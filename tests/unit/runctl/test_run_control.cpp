@@ -192,6 +192,20 @@ TEST_F(RunFixture, AClosedKeyboardEndsTheInputAfterItsKeys) {
   buffer.wait_for_key();  // returns at once instead of waiting for ever
 }
 
+// Keys the monitor read before a discard but pushes after it were typed ahead too: dropped.
+TEST_F(RunFixture, KeysReadBeforeADiscardAreDiscardedWithIt) {
+  KeyboardBuffer buffer;
+  buffer.begin_batch();
+  buffer.discard_typed_ahead();
+  EXPECT_TRUE(buffer.batch_discarded());
+  buffer.push(Key{std::uint8_t{'a'}});
+  EXPECT_FALSE(buffer.key_waiting()) << "read before the discard";
+  buffer.begin_batch();
+  EXPECT_FALSE(buffer.batch_discarded());
+  buffer.push(Key{std::uint8_t{'b'}});
+  EXPECT_EQ(buffer.next_key(), std::optional<Key>(Key{std::uint8_t{'b'}})) << "read after it";
+}
+
 // A paste larger than the buffer: the keys past the bound are dropped with one bell, rung in
 // the program's flow when the input next reads; Ctrl+Break still acts.
 TEST_F(RunFixture, AFullKeyboardBufferDropsKeysWithOneBell) {
