@@ -53,6 +53,14 @@ int main() {
   platform::reserve_standard_descriptors();
   const bool stdin_is_console = platform::is_terminal(STDIN_FILENO);
   const bool stdout_is_console = platform::is_terminal(STDOUT_FILENO);
+  // The screen is drawn with cursor placement and a scrolling region: on a terminal without
+  // them it would be garbage. One line and status 1 instead, before anything is drawn.
+  if ((stdin_is_console || stdout_is_console) && !platform::terminal_places_cursor()) {
+    static_cast<void>(platform::write_all(
+        STDERR_FILENO, "equalg: this terminal (TERM=dumb) cannot place the cursor; use one "
+                       "that can, or redirect both standard input and output\n"));
+    return 1;
+  }
 
   platform::install_signal_handlers(&runctl::ctrl_break_pressed, &runctl::repaint_asked);
 

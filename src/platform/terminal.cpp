@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <cstdlib>
 #include <string>
 
 #include "platform/sequences.h"
@@ -64,6 +65,11 @@ TerminalSize terminal_size(int fd) {
 
 bool is_terminal(int fd) {
   return isatty(fd) == 1;
+}
+
+bool terminal_places_cursor() {
+  const char* term = std::getenv("TERM");
+  return term == nullptr || std::string_view(term) != "dumb";
 }
 
 int open_terminal() {

@@ -24,6 +24,10 @@ TerminalSize terminal_size(int fd);
 
 bool is_terminal(int fd);
 
+// Whether the terminal named by TERM can place the cursor: not "dumb" (Emacs shells, some
+// editors' and CI consoles), where the screen's sequences would show as garbage.
+bool terminal_places_cursor();
+
 // The process's controlling terminal, read-write (for the screen when standard input is the
 // keyboard but standard output is redirected). -1 when there is none.
 int open_terminal();
