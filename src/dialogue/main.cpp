@@ -30,7 +30,9 @@ using namespace equalg;
 // the terminal may show anything, so the next present repaints it whole.
 struct Screen : console::ScreenPresenter {
   explicit Screen(int fd) : Screen(fd, platform::terminal_size(fd)) {}
-  Screen(int fd, platform::TerminalSize size) : model(size.rows, size.cols), renderer(fd) {}
+  Screen(int fd, platform::TerminalSize size) : model(size.rows, size.cols), renderer(fd) {
+    if (glyphs) renderer.set_glyphs(&*glyphs);
+  }
 
   void present(console::ScreenModel& screen) override {
     if (platform::take_repaint_request()) renderer.invalidate();
@@ -43,6 +45,9 @@ struct Screen : console::ScreenPresenter {
     renderer.present(model);
   }
 
+  // The screen's characters in the locale's character set, when that is not UTF-8.
+  static inline const std::optional<platform::TerminalGlyphs> glyphs =
+      platform::glyphs_for_locale();
   console::ScreenModel model;
   platform::TerminalRenderer renderer;
 };

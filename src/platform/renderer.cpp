@@ -90,7 +90,11 @@ void TerminalRenderer::send_cells(const ScreenModel& screen, std::string& out) {
       move_to(row, col, out);
       for (int c = col; c <= last; ++c) {
         const std::uint8_t ch = screen.cell(row, c).ch;
-        append_utf8(out, ch);
+        if (glyphs_ != nullptr) {
+          out += (*glyphs_)[ch];
+        } else {
+          append_utf8(out, ch);
+        }
         sent_.put(row, c, ch);
       }
       // After the last column the terminal waits to wrap: its cursor is not known then.
