@@ -31,6 +31,8 @@ using namespace equalg;
 struct Screen : console::ScreenPresenter {
   explicit Screen(int fd) : Screen(fd, platform::terminal_size(fd)) {}
   Screen(int fd, platform::TerminalSize size) : model(size.rows, size.cols), renderer(fd) {
+    // The screen's characters in the locale's character set, when that is not UTF-8.
+    static const std::optional<platform::TerminalGlyphs> glyphs = platform::glyphs_for_locale();
     if (glyphs) renderer.set_glyphs(&*glyphs);
   }
 
@@ -45,9 +47,6 @@ struct Screen : console::ScreenPresenter {
     renderer.present(model);
   }
 
-  // The screen's characters in the locale's character set, when that is not UTF-8.
-  static inline const std::optional<platform::TerminalGlyphs> glyphs =
-      platform::glyphs_for_locale();
   console::ScreenModel model;
   platform::TerminalRenderer renderer;
 };

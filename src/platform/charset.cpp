@@ -60,8 +60,11 @@ std::optional<TerminalGlyphs> glyphs_for_codeset(std::string_view codeset) {
 }
 
 std::optional<TerminalGlyphs> glyphs_for_locale() {
+  // Only the name of the set is taken: the program itself goes on in the C locale.
   std::setlocale(LC_CTYPE, "");
-  return glyphs_for_codeset(nl_langinfo(CODESET));
+  const std::string codeset = nl_langinfo(CODESET);
+  std::setlocale(LC_CTYPE, "C");
+  return glyphs_for_codeset(codeset);
 }
 
 }  // namespace equalg::platform
