@@ -3,22 +3,29 @@
 # printer is a FIFO: with no reader at all (the open would block), or with a reader that holds
 # it full and reads nothing (the writes would block). Alt+Ctrl+C and SIGINT act while it
 # stalls, and a printer that stays unready ends the run with "Device timeout" at the numbered
-# line whose output it refused. After every ending the terminal modes are those from before.
+# line whose output it refused. After every ending the terminal modes (stty -g) and the pane's
+# (cursor shown, scrolling region, ...) are those from before.
 source "$(dirname "$0")/lib.sh"
 tt_init "$@"
 
 fifo="$TT_DIR/printer.fifo"
 mkfifo "$fifo"
 
-# The pane's shell runs the program between two stty -g, so the test can compare them.
+modes='cursor=#{cursor_flag} insert=#{insert_flag} keypad=#{keypad_flag} origin=#{origin_flag} wrap=#{wrap_flag} region=#{scroll_region_upper}..#{scroll_region_lower}'
+
+# The pane's shell waits for "go", then runs the program between two stty -g, so the test can
+# compare them, and the pane's modes before and after.
 start_with_printer() {
-  rm -f "$TT_DIR"/{before,after,pid,done}
+  rm -f "$TT_DIR"/{go,before,after,pid,done}
   tt_start_shell "cd $(printf '%q' "$TT_DIR") || exit 1
+    while [ ! -e go ]; do sleep 0.05; done
     stty -g >before
     EQUALG_PRINTER=$(printf '%q' "$fifo") sh -c 'echo \$\$ >pid; exec \"\$0\"' $(printf '%q' "$TT_PROGRAM")
     stty -g >after
     : >done
     exec sleep 3600"
+  modes_before=$(tt_format "$modes")
+  : >"$TT_DIR/go"
   tt_wait_first_prompt
   # Echo on, then the degree: its line end is the first output the printer must take.
   tt_hex 1b 10
@@ -33,6 +40,8 @@ expect_restored() {
   tt_poll finished || tt_fail "$1: the program did not end within ${TT_TIMEOUT}s"
   [ "$(cat "$TT_DIR/after")" = "$(cat "$TT_DIR/before")" ] \
     || tt_fail "$1: stty -g before '$(cat "$TT_DIR/before")', after '$(cat "$TT_DIR/after")'"
+  [ "$(tt_format "$modes")" = "$modes_before" ] \
+    || tt_fail "$1: pane modes before '$modes_before', after '$(tt_format "$modes")'"
 }
 
 # After a break while the typed degree goes to the printer: *Break* on row 9 (where the cursor
