@@ -2,6 +2,7 @@
 #include "platform/streams.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
@@ -22,7 +23,14 @@ void reserve_standard_descriptors() {
 
 std::uint16_t FdSink::write(std::string_view bytes) {
   if (stopped_) return 0;
-  const int error = write_waiting(fd_, bytes, on_wait_);
+  if (!kind_known_) {
+    struct stat st {};
+    regular_file_ = fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
+    kind_known_ = true;
+  }
+  // A regular file never makes a write wait: no poll before each one (it doubled the system
+  // calls of a redirected run).
+  const int error = regular_file_ ? write_all(fd_, bytes) : write_waiting(fd_, bytes, on_wait_);
   if (error == 0) return 0;
   stopped_ = true;
   if (error != EPIPE) {

@@ -36,6 +36,8 @@ class FdSink : public console::ByteSink {
   int fd_;
   int error_fd_;
   std::function<void()> on_wait_;
+  bool kind_known_ = false;
+  bool regular_file_ = false;  // written straight away: a file never keeps a write waiting
   bool stopped_ = false;
 };
 
