@@ -60,9 +60,10 @@ int main() {
   // The screen is drawn with cursor placement and a scrolling region: on a terminal without
   // them it would be garbage. One line and status 1 instead, before anything is drawn.
   if ((stdin_is_console || stdout_is_console) && !platform::terminal_places_cursor()) {
-    static_cast<void>(platform::write_all(
-        STDERR_FILENO, "equalg: this terminal (TERM=dumb) cannot place the cursor; use one "
-                       "that can, or redirect both standard input and output\n"));
+    static_cast<void>(
+        platform::write_all(STDERR_FILENO,
+                            "equalg: this terminal (TERM=dumb) cannot place the cursor; use one "
+                            "that can, or redirect both standard input and output\n"));
     return 1;
   }
 

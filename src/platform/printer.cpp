@@ -3,11 +3,10 @@
 
 #include <fcntl.h>
 #include <linux/lp.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <poll.h>
 
 #include <cerrno>
 #include <climits>
@@ -69,7 +68,9 @@ std::string target_of_links(std::string path) {
 int create_printer_file(const std::string& path) {
   const std::string real = target_of_links(path);
   const std::size_t slash = real.rfind('/');
-  const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : real.substr(0, slash);
+  const std::string dir = slash == std::string::npos ? "."
+                          : slash == 0               ? "/"
+                                                     : real.substr(0, slash);
   const std::string name = slash == std::string::npos ? real : real.substr(slash + 1);
   if (name.empty() || name == "." || name == "..") {
     errno = EISDIR;

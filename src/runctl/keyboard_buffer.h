@@ -3,8 +3,8 @@
 #pragma once
 
 #include <chrono>
-#include <cstdint>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -61,17 +61,17 @@ class KeyboardBuffer : public console::KeySource, public ClosingKeyWait {
 
  private:
   static constexpr auto kPollInterval = std::chrono::milliseconds(20);
+  void ring_overflow_bell();
+
   std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<console::Key> keys_;
-  void ring_overflow_bell();
-
   bool closed_ = false;
   bool drop_all_ = false;
   std::uint64_t discards_ = 0;  // how many times the keys typed ahead were discarded
   std::uint64_t batch_ = 0;     // discards_ when the monitor's current batch began
-  bool dropping_ = false;     // keys are being dropped: the buffer is full
-  bool bell_owed_ = false;    // keys were dropped and the bell has not yet sounded for them
+  bool dropping_ = false;       // the buffer was full: keys dropped until half is taken
+  bool bell_owed_ = false;      // keys were dropped and the bell has not sounded for them
   std::function<void()> discard_terminal_;
   std::function<void()> idle_work_;
   std::function<void()> overflow_bell_;

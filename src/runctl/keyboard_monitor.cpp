@@ -73,7 +73,8 @@ KeyboardMonitor::~KeyboardMonitor() {
 
 void KeyboardMonitor::start() {
   // SIGINT must interrupt the main thread's waits, from the thread's first instruction on.
-  platform::start_thread_without_signals([this] { thread_ = std::thread([this] { read_loop(); }); });
+  platform::start_thread_without_signals(
+      [this] { thread_ = std::thread([this] { read_loop(); }); });
 }
 
 void KeyboardMonitor::read_loop() {

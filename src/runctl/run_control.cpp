@@ -56,7 +56,7 @@ void on_requests() { take_requests(*active_run); }
   if (run.key_wait != nullptr) run.key_wait->discard_typed_ahead();
   run.stop_code = kBreakStopCode;
   run.out->set_printer_echo(false);  // the texts of the ending are not printed
-  run.out->write_text(kBreakText);  // an item: the fit rule keeps it whole on one row
+  run.out->write_text(kBreakText);   // an item: the fit rule keeps it whole on one row
   ending(run);
 }
 

@@ -35,7 +35,9 @@ inline void ctrl_break_pressed() noexcept {
 }
 
 // SIGWINCH or SIGCONT: a repaint at the next check, also during a search. Async-signal-safe.
-inline void repaint_asked() noexcept { post_request(kRepaintRequest); }
+inline void repaint_asked() noexcept {
+  post_request(kRepaintRequest);
+}
 
 inline void step_check() {
   if (pending_requests.load(std::memory_order_relaxed) != 0) [[unlikely]] {
