@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # check.sh: builds each preset named and runs its tests through CTest, then the short fuzzing
 # run, and ends with one summary line: passed, failed and skipped tests per build, the runs
-# of each fuzz target. Exits non-zero when a build, a test or the fuzzing failed.
+# of each fuzz target; then the totals as a plain "N passed, N failed, N skipped" line. Exits
+# non-zero when a build, a test or the fuzzing failed.
 #
 #   scripts/check.sh PRESET ...          (make check: release clang asan tsan)
 #
@@ -11,6 +12,9 @@ cd "$(dirname "$0")/.."
 
 failed=0
 summary=()
+total_passed=0
+total_failed=0
+total_skipped=0
 for preset in "$@"; do
   echo "== $preset"
   log=build/check-$preset.log
@@ -26,6 +30,9 @@ for preset in "$@"; do
   skipped=$(grep -c '\*\*\*Skipped ' "$log")
   bad=$(grep -cE '\*\*\*(Failed|Timeout|Exception)|\*\*\*Not Run|Not Run ' "$log")
   summary+=("$preset: $passed passed, $bad failed, $skipped skipped")
+  total_passed=$((total_passed + passed))
+  total_failed=$((total_failed + bad))
+  total_skipped=$((total_skipped + skipped))
 done
 
 echo "== fuzz"
@@ -44,4 +51,6 @@ verdict=PASSED
 [ "$failed" -eq 0 ] || verdict=FAILED
 line=$(printf '%s; ' "${summary[@]}")
 echo "make check $verdict: ${line%; }"
+# The same in the plain form test reports close with: every build's tests added up.
+echo "tests: $total_passed passed, $total_failed failed, $total_skipped skipped"
 exit "$failed"
