@@ -1,14 +1,38 @@
-# packaging.cmake: the manual page's install rule and the Debian package (cpack -G DEB).
-# The program itself is installed into bin/ by src/dialogue.
+# packaging.cmake: the install rules of the manual page and of libequalg with its CMake package
+# (find_package(equalg)), and the Debian package of the program (cpack -G DEB).
+# The program itself is installed into bin/ by src/dialogue, the Python module by python/.
 include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
 
 # Uncompressed: man-db reads it as it is.
 install(FILES ${PROJECT_SOURCE_DIR}/man/equalg.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# libequalg: both libraries, the header, and the package files that give a user the targets
+# equalg::equalg (shared) and equalg::equalg_static.
+set(EQUALG_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/equalg)
+install(TARGETS equalg_shared equalg_static EXPORT equalgTargets COMPONENT library
+        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/src/library/include/equalg/equalg.h
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/equalg COMPONENT library)
+install(EXPORT equalgTargets NAMESPACE equalg:: DESTINATION ${EQUALG_CMAKE_DIR}
+        COMPONENT library)
+configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/equalgConfig.cmake.in
+                              ${PROJECT_BINARY_DIR}/equalgConfig.cmake
+                              INSTALL_DESTINATION ${EQUALG_CMAKE_DIR})
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/equalgConfigVersion.cmake
+                                 COMPATIBILITY SameMinorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/equalgConfig.cmake
+              ${PROJECT_BINARY_DIR}/equalgConfigVersion.cmake
+        DESTINATION ${EQUALG_CMAKE_DIR} COMPONENT library)
 
 set(EQUALG_PACKAGE_MAINTAINER "equalg maintainers <maintainers@equalg.invalid>"
     CACHE STRING "Maintainer field of the Debian package")
 
 set(CPACK_GENERATOR DEB)
+# The package holds the program and its manual page only (the rules without a component), not
+# the library or the module.
+set(CPACK_INSTALL_CMAKE_PROJECTS "${PROJECT_BINARY_DIR};${PROJECT_NAME};Unspecified;/")
 set(CPACK_PACKAGE_NAME equalg)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "equalg")

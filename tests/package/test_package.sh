@@ -56,6 +56,10 @@ done
 [ -n "$(field Description)" ] || fail "no Description"
 
 dpkg-deb -x "$deb" "$tmp/root"
+# The program's package holds the program and its page: libequalg and the module stay out.
+packaged=$(cd "$tmp/root" && find . -type f | sort)
+[ "$packaged" = $'./usr/bin/equalg\n./usr/share/man/man1/equalg.1' ] ||
+  fail "the package holds other files: $(tr '\n' ' ' <<<"$packaged")"
 program="$tmp/root/usr/bin/equalg"
 [ -x "$program" ] || fail "usr/bin/equalg is missing or not executable"
 if [ -f "$tmp/root/usr/share/man/man1/equalg.1" ]; then
