@@ -1,6 +1,7 @@
 # The library against the program: for every transcript input that solves equations, the
 # program is run on it and each of its results blocks is compared with equalg.solve on the
 # coefficients the program echoed: the bytes, every root's text, and a fault's code and line.
+import os
 import re
 import subprocess
 
@@ -54,9 +55,13 @@ def program_runs():
 
 @pytest.mark.parametrize("path", program_runs())
 def test_library_writes_what_the_program_writes(program, path):
+    # The program as it is built (a preloaded sanitizer runtime is for this Python only).
+    env = {k: v for k, v in os.environ.items() if k != "LD_PRELOAD"}
     output = subprocess.run([str(program)], stdin=path.open("rb"), stdout=subprocess.PIPE,
-                            stderr=subprocess.DEVNULL, timeout=60, start_new_session=True).stdout
+                            stderr=subprocess.DEVNULL, timeout=60, start_new_session=True,
+                            env=env).stdout
     blocks = results_blocks(output)
+    assert len(blocks) == path.with_suffix(".out").read_bytes().count(RULE)
     if not blocks:
         pytest.skip("solves no equation")
     for coefficients, rest in blocks:

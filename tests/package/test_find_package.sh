@@ -2,13 +2,16 @@
 # test_find_package.sh: a project of a user's own finds the installed libequalg with
 # find_package(equalg) and links it, shared and static; the installed Python module imports
 # with its folder on PYTHONPATH. Both solve x^2 - 3x + 2 and write the program's root texts.
-# Usage: test_find_package.sh CMAKE CXX BUILD_DIR PYTHON [PYTHON_MODULE_DIR]
+# Usage: test_find_package.sh CMAKE CXX CXX_FLAGS LINKER_FLAGS BUILD_DIR PYTHON [PYTHON_MODULE_DIR]
+#   CXX_FLAGS, LINKER_FLAGS: the build's own (a sanitizer build's library needs its runtime)
 set -euo pipefail
 cmake=$1
 cxx=$2
-build=$3
-python=$4
-python_dir=${5:-}
+cxx_flags=$3
+linker_flags=$4
+build=$5
+python=$6
+python_dir=${7:-}
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -45,6 +48,7 @@ int main() {
 }
 CPP
 "$cmake" -S "$tmp/user" -B "$tmp/user/build" -DCMAKE_CXX_COMPILER="$cxx" \
+         -DCMAKE_CXX_FLAGS="$cxx_flags" -DCMAKE_EXE_LINKER_FLAGS="$linker_flags" \
          -DCMAKE_PREFIX_PATH="$tmp/prefix" >"$tmp/configure.log" 2>&1 ||
   { cat "$tmp/configure.log"; exit 1; }
 "$cmake" --build "$tmp/user/build" >"$tmp/build.log" 2>&1 || { cat "$tmp/build.log"; exit 1; }
@@ -59,7 +63,12 @@ ldd "$tmp/user/build/user_shared" | grep -q "libequalg.so" ||
   { echo "FAIL: user_shared does not load libequalg.so"; exit 1; }
 
 if [ -n "$python_dir" ]; then
-  got=$(PYTHONPATH="$tmp/prefix/$python_dir" "$python" -c \
+  preload=()
+  if [[ "$cxx_flags" == *-fsanitize=*address* ]]; then
+    preload=(env LD_PRELOAD="$("$cxx" -print-file-name=libclang_rt.asan-x86_64.so)"
+             ASAN_OPTIONS=detect_leaks=0)
+  fi
+  got=$(PYTHONPATH="$tmp/prefix/$python_dir" "${preload[@]}" "$python" -c \
         'import equalg; print([equalg.format_number(r.real) for r in equalg.roots([1, -3, 2])])')
   [ "$got" = "[' 2 ', ' 1 ']" ] || { echo "FAIL: the installed module gave $got"; exit 1; }
 fi
