@@ -5,15 +5,18 @@
 #include "console/number_field.h"
 #include "console/number_text.h"
 #include "equalg/equalg.h"
+#include "library/float_env.h"
 
 namespace equalg {
 
 std::string format_number(double value) {
   if (!std::isfinite(value)) throw std::invalid_argument("equalg: only a finite number has a text");
+  const library::DefaultFloatEnv float_env;
   return console::number_text(value);
 }
 
 ParsedNumber parse_number(std::string_view line) {
+  const library::DefaultFloatEnv float_env;
   const console::NumberField field = console::parse_number_field(line);
   NumberStatus status = NumberStatus::kAccepted;
   switch (field.status) {

@@ -13,6 +13,7 @@
 #include "core/solve_state.h"
 #include "core/step_check.h"
 #include "equalg/equalg.h"
+#include "library/float_env.h"
 #include "library/poll_ticker.h"
 #include "library/results_tap.h"
 #include "results/solve_and_report.h"
@@ -63,6 +64,7 @@ Fault::Fault(int code, std::string text, int line)
       line_(line) {}
 
 Solution solve(std::span<const double> coefficients, const SolveOptions& options) {
+  const library::DefaultFloatEnv float_env;  // from the first addition on
   check_equation(coefficients);
 
   // The state is large (eight tables); on the heap, so that a solve needs little stack.

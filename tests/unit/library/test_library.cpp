@@ -2,8 +2,11 @@
 // solves on several threads at once (also run under ThreadSanitizer).
 #include <gtest/gtest.h>
 
+#include <fpu_control.h>
+
 #include <atomic>
 #include <bit>
+#include <cfenv>
 #include <chrono>
 #include <cstdint>
 #include <limits>
@@ -144,6 +147,42 @@ TEST(Library, TwoThreadsAtOnce) {
     for (std::size_t i = 0; i < results.size(); ++i) {
       expect_same(results[i], serial[i % equations.size()]);
     }
+  }
+}
+
+// A caller that rounds otherwise, or runs the x87 with 53-bit significands, gets the same
+// bits, and its own environment back.
+TEST(Library, CallersFloatEnvironmentChangesNothing) {
+  const Coefficients a = {3, 1, 4, 1, 5, 9, 2, 6, 5, 3};
+  const equalg::Solution want = equalg::solve(a, with_transcript());
+  struct EnvCase {
+    int rounding;
+    bool double_precision;
+    const char* why;
+  };
+  const EnvCase cases[] = {{FE_UPWARD, false, "rounding upward"},
+                           {FE_TOWARDZERO, false, "rounding toward zero"},
+                           {FE_TONEAREST, true, "x87 significands of 53 bits"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    fpu_control_t saved_cw;
+    _FPU_GETCW(saved_cw);
+    std::fesetround(c.rounding);
+    if (c.double_precision) {
+      fpu_control_t cw = (saved_cw & ~_FPU_EXTENDED) | _FPU_DOUBLE;
+      _FPU_SETCW(cw);
+    }
+    const equalg::Solution got = equalg::solve(a, with_transcript());
+    const std::string text = equalg::format_number(1.0 / 3.0);
+    fpu_control_t after;
+    _FPU_GETCW(after);
+    const int rounding_after = std::fegetround();
+    _FPU_SETCW(saved_cw);
+    std::fesetround(FE_TONEAREST);
+    expect_same(got, want);
+    EXPECT_EQ(text, " .3333333333333333 ");
+    EXPECT_EQ(rounding_after, c.rounding);
+    EXPECT_EQ(after & _FPU_EXTENDED, c.double_precision ? _FPU_DOUBLE : (saved_cw & _FPU_EXTENDED));
   }
 }
 
