@@ -41,15 +41,25 @@ def test_roots_is_solve_roots_and_like_numpy_roots():
     assert same_bits(equalg.roots(np.array(a, dtype=np.int64)), got)
 
 
-# Each fault a solve of an accepted equation meets, with its code and numbered line; then the
-# next solve in the process is right. (Division by zero, Illegal function call and Subscript
-# out of range need a(1) = 0 or a degree that is not whole: refused before any solve.)
+# Each fault a solve of an accepted equation meets, with its code and numbered line, as the
+# program reports it for the same equation; then the next solve in the process is right.
+# (Division by zero, Illegal function call and Subscript out of range need a(1) = 0 or a
+# degree that is not whole: refused before any solve.)
 @pytest.mark.parametrize("coefficients,code,text,line", [
     ([1e307, 1e307, 1e307], 6, "Overflow", 110),
     ([1e307, 1, 1], 6, "Overflow", 110),
     ([2.0**1010, 0, -9900 * 2.0**1010], 6, "Overflow", 110),
+    # The verification: the Horner rows at the third root pass the binary64 range.
+    ([4.04288909918404e-201, 5.2993809519827705e+106, 4.4178672955016235e-288,
+      2.1984582975210467e-114], 6, "Overflow", 120),
 ])
-def test_fault_then_next_solve(coefficients, code, text, line):
+def test_fault_then_next_solve(program, coefficients, code, text, line):
+    typed = "\n".join([str(len(coefficients) - 1)] + [repr(float(c)) for c in coefficients])
+    env = {k: v for k, v in os.environ.items() if k != "LD_PRELOAD"}
+    report = subprocess.run([str(program)], input=(typed + "\n").encode(), capture_output=True,
+                            timeout=60, env=env, start_new_session=True).stdout
+    assert f"\r\n{text} in line {line} of module".encode() in report
+
     before = equalg.solve([3, 1, 4, 1, 5])
     with pytest.raises(equalg.Fault) as raised:
         equalg.solve(coefficients)
