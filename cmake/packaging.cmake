@@ -30,9 +30,24 @@ set(EQUALG_PACKAGE_MAINTAINER "equalg maintainers <maintainers@equalg.invalid>"
     CACHE STRING "Maintainer field of the Debian package")
 
 set(CPACK_GENERATOR DEB)
-# The package holds the program and its manual page only (the rules without a component), not
-# the library or the module.
-set(CPACK_INSTALL_CMAKE_PROJECTS "${PROJECT_BINARY_DIR};${PROJECT_NAME};Unspecified;/")
+# One package per component: equalg holds the program and its manual page (the rules without a
+# component), python3-equalg the module when it is built; the C++ library goes in neither.
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL Unspecified)
+set(CPACK_DEBIAN_UNSPECIFIED_PACKAGE_NAME equalg)
+if(TARGET equalg_python)
+  list(APPEND CPACK_COMPONENTS_ALL python)
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME python3-equalg)
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
+  # The module is built for this python3's minor version only.
+  math(EXPR next_minor "${EQUALG_PYTHON_MINOR} + 1")
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS
+      "python3 (>= 3.${EQUALG_PYTHON_MINOR}), python3 (<< 3.${next_minor}), python3-numpy")
+  set(CPACK_DEBIAN_PYTHON_DESCRIPTION
+      "The Python module equalg solves algebraic equations of degree 2 to 80 by the equalg
+program's own steps, with its exact digits: the roots are the values the program
+writes, and the results come back as the bytes it writes to a redirected output.")
+endif()
 set(CPACK_PACKAGE_NAME equalg)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "equalg")
