@@ -125,6 +125,19 @@ equalg::Solution solve_released(const Coefficients& a, const Bounds& bounds,
 
 py::object solution_object(equalg::Solution solution);
 
+// The Python exception object for an error of one solve.
+py::object error_object(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const equalg::Fault& fault) {
+    return fault_type(fault.code(), fault.text(), fault.line());
+  } catch (const equalg::Cancelled& cancelled) {
+    return cancelled_type(cancelled.what());
+  } catch (const std::invalid_argument& refused) {
+    return py::module_::import("builtins").attr("ValueError")(refused.what());
+  }
+}
+
 // solve_many: the equations shared out among threads by a running index; the caller's thread
 // waits without the GIL, checking for signals, and stops every thread on KeyboardInterrupt.
 py::list solve_many(const py::iterable& equations, std::optional<int> threads,
@@ -140,6 +153,7 @@ py::list solve_many(const py::iterable& equations, std::optional<int> threads,
   std::vector<std::exception_ptr> errors(count);
   std::atomic<std::size_t> next{0};
   std::atomic<bool> stop{false};
+  std::atomic<std::size_t> first_failure{count};  // the equation whose error stopped the rest
   std::mutex mutex;
   std::condition_variable finished;
   std::size_t running = workers;
@@ -152,7 +166,11 @@ py::list solve_many(const py::iterable& equations, std::optional<int> threads,
         results[i] = equalg::solve(inputs[i], options);
       } catch (...) {
         errors[i] = std::current_exception();
-        if (!return_exceptions) stop.store(true);
+        if (!return_exceptions) {
+          std::size_t none = count;
+          first_failure.compare_exchange_strong(none, i);
+          stop.store(true);
+        }
       }
     }
     const std::lock_guard lock(mutex);
@@ -180,29 +198,15 @@ py::list solve_many(const py::iterable& equations, std::optional<int> threads,
     for (std::thread& thread : pool) thread.join();
   }
   if (interrupted) throw *interrupted;
+  if (first_failure < count) {
+    const py::object error = error_object(errors[first_failure]);
+    PyErr_SetObject(reinterpret_cast<PyObject*>(Py_TYPE(error.ptr())), error.ptr());
+    throw py::error_already_set();
+  }
 
   py::list out;
   for (std::size_t i = 0; i < count; ++i) {
-    if (errors[i]) {
-      try {
-        std::rethrow_exception(errors[i]);
-      } catch (const equalg::Fault& fault) {
-        if (!return_exceptions) raise_fault(fault);
-        out.append(fault_type(fault.code(), fault.text(), fault.line()));
-      } catch (const equalg::Cancelled& cancelled) {
-        if (!return_exceptions) {
-          PyErr_SetString(cancelled_type.ptr(), cancelled.what());
-          throw py::error_already_set();
-        }
-        out.append(cancelled_type(cancelled.what()));
-      } catch (const std::invalid_argument& refused) {
-        if (!return_exceptions) throw py::value_error(refused.what());
-        out.append(py::module_::import("builtins").attr("ValueError")(refused.what()));
-      }
-      continue;
-    }
-    if (!results[i]) continue;  // not reached: an earlier equation failed
-    out.append(solution_object(std::move(*results[i])));
+    out.append(errors[i] ? error_object(errors[i]) : solution_object(std::move(*results[i])));
   }
   return out;
 }

@@ -101,6 +101,9 @@ def test_solve_many_faults():
     equations = [[1, 2, 1], [1e307, 1, 1], [1, -3, 2]]
     with pytest.raises(equalg.Fault):
         equalg.solve_many(equations, 2)
+    # The fault stops the other threads; the search it cuts short is not what is raised.
+    with pytest.raises(equalg.Fault):
+        equalg.solve_many([ENDLESS, [1e307, 1, 1]], 2)
     got = equalg.solve_many(equations, 2, return_exceptions=True)
     assert isinstance(got[1], equalg.Fault) and got[1].line == 110
     assert same_bits(got[2].roots, equalg.roots([1, -3, 2]))
