@@ -10,6 +10,8 @@ import equalg
 from conftest import SOURCE
 
 distributed = pytest.importorskip("distributed")
+# Debian's tornado and distributed of 2022 disagree on event loops; nothing of equalg's.
+pytestmark = pytest.mark.filterwarnings("ignore:make_current is deprecated:DeprecationWarning")
 
 
 def load_example():
