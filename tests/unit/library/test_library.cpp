@@ -48,11 +48,7 @@ void expect_same(const equalg::Solution& got, const equalg::Solution& want) {
 
 TEST(Library, RootsAndLinesOfAQuadratic) {
   const Coefficients a = {2, 3, 1};  // 2x^2 + 3x + 1 = (2x + 1)(x + 1)
-  const equalg::Solution s = equalg::solve(a, [] {
-    equalg::SolveOptions options = with_transcript();
-    options.seconds = 0.5f;
-    return options;
-  }());
+  const equalg::Solution s = equalg::solve(a, {.transcript = true, .seconds = 0.5f});
   ASSERT_EQ(s.roots.size(), 2u);
   EXPECT_EQ(s.roots[0], std::complex<double>(-0.5, 0));
   EXPECT_EQ(s.roots[1], std::complex<double>(-1, 0));

@@ -44,14 +44,15 @@ struct Solution {
   std::string transcript;
 };
 
+// Every member has an initializer, so that {.transcript = true} names only what it sets.
 struct SolveOptions {
   bool transcript = false;
-  std::optional<float> seconds;  // the timing line with this figure; none: no timing line
+  std::optional<float> seconds{};  // the timing line with this figure; none: no timing line
   // Bounds on the solve, checked every few milliseconds while it runs; when one is met the
   // solve throws Cancelled. cancel returning true cancels; an exception it throws ends the
   // solve and reaches the caller unchanged.
-  std::optional<std::chrono::steady_clock::time_point> deadline;
-  std::function<bool()> cancel;
+  std::optional<std::chrono::steady_clock::time_point> deadline{};
+  std::function<bool()> cancel{};
 };
 
 // coefficients a(1) .. a(n+1), highest power first, n from 2 to 80, each finite, a(1) not 0
