@@ -1,23 +1,28 @@
 # Thin wrapper over the CMake presets.
-.PHONY: run build check bench clean
+.PHONY: run build install check bench clean
 
+# Where `make install` puts bin/equalg, share/man/man1/equalg.1, libequalg and the Python
+# module; PREFIX=$HOME/.local needs no root.
+PREFIX ?= /usr/local
+
+# The program alone (the tests are built by `make check`).
 build:
 	cmake --preset release >/dev/null
-	cmake --build --preset release
+	cmake --build --preset release --target equalg
 
 run: build
 	./build/release/src/dialogue/equalg
 
-# Every test, with GCC, with Clang, and under the sanitizers; then a short fuzzing run.
+# The program, libequalg and (with pybind11-dev and python3-dev) the Python module.
+install:
+	cmake --preset release >/dev/null
+	cmake --build --preset release --target equalg_installed
+	cmake --install build/release --prefix "$(PREFIX)"
+
+# Every test, with GCC, with Clang, and under the sanitizers; then a short fuzzing run; one
+# summary line at the end.
 check:
-	@set -e; for p in release clang asan; do \
-	  echo "== $$p"; \
-	  cmake --preset $$p >/dev/null; \
-	  cmake --build --preset $$p; \
-	  ctest --preset $$p; \
-	done
-	@echo "== fuzz"
-	scripts/fuzz-short.sh 20
+	@scripts/check.sh release clang asan
 
 bench:
 	cmake --preset bench >/dev/null

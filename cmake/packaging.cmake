@@ -29,6 +29,13 @@ install(FILES ${PROJECT_BINARY_DIR}/equalgConfig.cmake
 set(EQUALG_PACKAGE_MAINTAINER "equalg maintainers <maintainers@equalg.invalid>"
     CACHE STRING "Maintainer field of the Debian package")
 
+# Everything the install rules install, for `make install`, which builds no tests.
+add_custom_target(equalg_installed)
+add_dependencies(equalg_installed equalg equalg_shared equalg_static)
+if(TARGET equalg_python)
+  add_dependencies(equalg_installed equalg_python)
+endif()
+
 set(CPACK_GENERATOR DEB)
 # One package per component: equalg holds the program and its manual page (the rules without a
 # component), python3-equalg the module when it is built; the C++ library goes in neither.

@@ -5,16 +5,21 @@
 #
 #   scripts/fuzz-short.sh [SECONDS]        (default 60 seconds per target)
 #
-# BUILD_DIR (default build/fuzz) is the build tree; the corpora grow in WORK_DIR (default a
-# new temporary folder, kept) from the seeds: fuzz/corpus/fields for the fields, the
-# transcript inputs tests/transcripts/*.in for the editor and the whole run. A crashing input
-# is written to WORK_DIR/crashes/.
+# BUILD_DIR (default build/fuzz) is the build tree; the corpora grow in WORK_DIR (default
+# BUILD_DIR/work, emptied at every start, so that nothing is left in /tmp) from the seeds:
+# fuzz/corpus/fields for the fields, the transcript inputs tests/transcripts/*.in for the
+# editor and the whole run. A crashing input is written to WORK_DIR/crashes/.
 set -euo pipefail
 
 seconds=${1:-60}
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$here/build/fuzz}
-work=${WORK_DIR:-$(mktemp -d "${TMPDIR:-/tmp}/equalg-fuzz.XXXXXX")}
+if [ -n "${WORK_DIR:-}" ]; then
+  work=$WORK_DIR
+else
+  work=$build/work
+  rm -rf "$work"
+fi
 
 # -O1 with assertions on: the fuzzer looks for broken contracts as well as for memory faults.
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DEQUALG_FUZZ=ON \

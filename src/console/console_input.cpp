@@ -80,6 +80,52 @@ void ConsoleInput::present() {
   if (echo_ != nullptr && echo_presenter_ != nullptr) echo_presenter_->present(*echo_);
 }
 
+// The next key, and with it the characters typed ahead: they go in together and the line is
+// drawn once for the batch; the key that ends the batch adds its effects to the batch's.
+EditOutcome ConsoleInput::take_keys(EditLine& line, const Key& key, EditEffects& effects) {
+  if (!placeable_key(key) || !keys_.key_waiting()) return apply(line, key, effects);
+  std::array<std::uint8_t, kMaxBatch> batch{std::get<std::uint8_t>(key)};
+  std::size_t count = 1;
+  std::optional<Key> pending;
+  while (count < kMaxBatch && keys_.key_waiting()) {
+    pending = keys_.next_key();
+    if (!pending || !placeable_key(*pending)) break;
+    batch[count++] = std::get<std::uint8_t>(*pending);
+    pending.reset();
+  }
+  apply_batch(line, std::span(batch.data(), count), effects);
+  return pending ? apply(line, *pending, effects) : EditOutcome::kMore;
+}
+
+// The bells, the label row and the changed part of the line on the echo screen.
+void ConsoleInput::show(EditView& view, const EditLine& line, const EditEffects& effects) {
+  for (int i = 0; i < effects.bells; ++i) echo_->bell();
+  if (effects.toggle_label_row) {
+    label_row_shown_ = !label_row_shown_;
+    if (label_row_shown_) {
+      show_label_row(*echo_);
+    } else {
+      hide_label_row(*echo_);
+    }
+  }
+  if (effects.first_changed != EditEffects::kNothingChanged) {
+    redraw(view, *echo_, line, effects.first_changed);
+  } else {
+    place_cursor(view, *echo_, line.cursor);
+  }
+}
+
+// The typed text stays as shown; the line end starts from the row that held the cursor.
+void ConsoleInput::accept(const EditView& view, const EditLine& line) {
+  if (echo_ != nullptr) echo_->move_cursor(row_of(view, line.cursor), 1);
+  out_.accepted_text(line.text);
+  if (echo_ != nullptr && echo_ != out_.screen()) {
+    echo_->line_end();
+    present();
+  }
+  out_.line_end();
+}
+
 std::string ConsoleInput::edit_line() {
   EditLine line;
   EditView view;
@@ -90,46 +136,13 @@ std::string ConsoleInput::edit_line() {
       echo_->set_cursor_shape(line.insert_mode ? CursorShape::kHalfBlock : CursorShape::kUnderline);
       present();
     }
-    std::optional<Key> key = keys_.next_key();
+    const std::optional<Key> key = keys_.next_key();
     if (!key) core::raise_fault(core::FaultCode::kInputPastEndOfFile);
     if (echo_ != nullptr) echo_->set_cursor_shape(CursorShape::kHidden);
 
     EditEffects effects;
-    EditOutcome outcome = EditOutcome::kMore;
-    if (placeable_key(*key) && keys_.key_waiting()) {
-      // Characters typed ahead go in together and the line is drawn once for the batch; the
-      // key that ends the batch adds its effects to the batch's.
-      std::array<std::uint8_t, kMaxBatch> batch{std::get<std::uint8_t>(*key)};
-      std::size_t count = 1;
-      std::optional<Key> pending;
-      while (count < kMaxBatch && keys_.key_waiting()) {
-        pending = keys_.next_key();
-        if (!pending || !placeable_key(*pending)) break;
-        batch[count++] = std::get<std::uint8_t>(*pending);
-        pending.reset();
-      }
-      apply_batch(line, std::span(batch.data(), count), effects);
-      if (pending) outcome = apply(line, *pending, effects);
-    } else {
-      outcome = apply(line, *key, effects);
-    }
-
-    if (echo_ != nullptr) {
-      for (int i = 0; i < effects.bells; ++i) echo_->bell();
-      if (effects.toggle_label_row) {
-        label_row_shown_ = !label_row_shown_;
-        if (label_row_shown_) {
-          show_label_row(*echo_);
-        } else {
-          hide_label_row(*echo_);
-        }
-      }
-      if (effects.first_changed != EditEffects::kNothingChanged) {
-        redraw(view, *echo_, line, effects.first_changed);
-      } else {
-        place_cursor(view, *echo_, line.cursor);
-      }
-    }
+    const EditOutcome outcome = take_keys(line, *key, effects);
+    if (echo_ != nullptr) show(view, line, effects);
 
     if (outcome == EditOutcome::kInterrupted) {
       // Ctrl+C in an input line: the run stops as on Ctrl+Break, at once.
@@ -139,15 +152,7 @@ std::string ConsoleInput::edit_line() {
     }
     if (outcome == EditOutcome::kAccepted) break;
   }
-
-  // The typed text stays as shown; the line end starts from the row that held the cursor.
-  if (echo_ != nullptr) echo_->move_cursor(row_of(view, line.cursor), 1);
-  out_.accepted_text(line.text);
-  if (echo_ != nullptr && echo_ != out_.screen()) {
-    echo_->line_end();
-    present();
-  }
-  out_.line_end();
+  accept(view, line);
   return line.text;
 }
 

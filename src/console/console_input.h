@@ -9,7 +9,9 @@
 #include <string_view>
 
 #include "console/console_output.h"
+#include "console/edit_view.h"
 #include "console/key_source.h"
+#include "console/line_editor.h"
 
 namespace equalg::console {
 
@@ -28,6 +30,9 @@ class ConsoleInput {
 
  private:
   std::string edit_line();
+  EditOutcome take_keys(EditLine& line, const Key& key, EditEffects& effects);
+  void show(EditView& view, const EditLine& line, const EditEffects& effects);
+  void accept(const EditView& view, const EditLine& line);
   void prompt(std::string_view text, bool with_question_mark);
   void refuse(std::string_view message);
   void present();

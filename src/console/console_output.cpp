@@ -65,7 +65,7 @@ class ScreenDestination final : public ConsoleOutput::Destination {
   }
 
  private:
-  void echo(std::string_view bytes) {
+  void echo(std::string_view bytes) const {
     if (!echo_.on || echo_.printer == nullptr || bytes.empty()) return;
     if (const std::optional<core::FaultCode> fault = echo_.printer->write(bytes)) {
       core::raise_fault(*fault);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
+#include <iterator>
 #include <utility>
 
 namespace equalg::console {
@@ -98,6 +99,17 @@ constexpr std::pair<KeyName, Action> kNamedKeys[] = {
     {KeyName::kModifiedFunction, Action::kBell},
     {KeyName::kAltCharacter, Action::kBell},
 };
+
+// The movement and erase keys, and the line feed, leave insert mode; every other key keeps it.
+constexpr Action kLeaveInsertMode[] = {
+    Action::kLeft,     Action::kRight,      Action::kHome,  Action::kEnd,      Action::kWordLeft,
+    Action::kWordRight, Action::kEraseToEnd, Action::kClear, Action::kLineFeed,
+};
+
+constexpr bool leaves_insert_mode(Action action) {
+  return std::find(std::begin(kLeaveInsertMode), std::end(kLeaveInsertMode), action) !=
+         std::end(kLeaveInsertMode);
+}
 
 Action action_of_code(std::uint8_t code) {
   if (code < kControlCodes.size()) return kControlCodes[code];
@@ -293,22 +305,7 @@ EditOutcome apply(EditLine& line, const Key& key, EditEffects& effects) {
       ++effects.bells;
       break;
   }
-  // The movement and erase keys, and the line feed, leave insert mode.
-  switch (action) {
-    case Action::kLeft:
-    case Action::kRight:
-    case Action::kHome:
-    case Action::kEnd:
-    case Action::kWordLeft:
-    case Action::kWordRight:
-    case Action::kEraseToEnd:
-    case Action::kClear:
-    case Action::kLineFeed:
-      line.insert_mode = false;
-      break;
-    default:
-      break;
-  }
+  if (leaves_insert_mode(action)) line.insert_mode = false;
   return EditOutcome::kMore;
 }
 

@@ -67,7 +67,7 @@ void ScreenModel::scroll_region_up() {
   std::copy(region + width, region + static_cast<std::ptrdiff_t>(cell_count(scroll_bottom(), cols_)),
             region);
   blank_row(scroll_bottom());
-  ++pending_scrolls;
+  ++effects_.scrolls;
 }
 
 }  // namespace equalg::console

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace equalg::console {
@@ -46,12 +47,17 @@ class ScreenModel {
   void blank_row(int row);
   void scroll_region_up();  // rows 2..bottom up by one, bottom row blanked
 
-  // Effects the renderer turns into terminal output, then resets.
-  int pending_scrolls = 0;
-  int pending_bells = 0;
-  void bell() { ++pending_bells; }
+  // Effects that are not cells: the renderer takes them and turns them into terminal output.
+  struct Effects {
+    int scrolls = 0;  // scrolls of the region since the last take
+    int bells = 0;
+  };
+  void bell() { ++effects_.bells; }
+  const Effects& pending_effects() const { return effects_; }
+  Effects take_effects() { return std::exchange(effects_, Effects{}); }
 
  private:
+  Effects effects_;
   int rows_;
   int cols_;
   int cursor_row_ = 1;

@@ -13,7 +13,8 @@ enum RequestBit : std::uint32_t {
   kEchoRequest = 1u << 0,
   kPauseRequest = 1u << 1,
   kBreakRequest = 1u << 2,
-  kPollRequest = 1u << 3,  // a caller's own check is due (a deadline, a cancellation)
+  kPollRequest = 1u << 3,    // a caller's own check is due (a deadline, a cancellation)
+  kStatusRequest = 1u << 4,  // the status of a long search is due
 };
 
 // The requests of one run (or one solve).
@@ -43,7 +44,8 @@ class StepCheck {
       : pending_(&requests.pending), handler_(handler), owner_(owner) {}
 
   void operator()() const {
-    if (pending_->load(std::memory_order_relaxed) != 0) [[unlikely]] handler_(owner_);
+    if (pending_->load(std::memory_order_relaxed) != 0) [[unlikely]]
+      handler_(owner_);
   }
 
  private:

@@ -148,7 +148,7 @@ bool another_equation(DialogueDriver& d) {
     read_degree(d);
     read_coefficients(d);
 
-    results::solve_and_report(st, ctx, {.clock = d.clock, .factor_found = {}});
+    results::solve_and_report(st, ctx, {.clock = d.clock, .searching = d.searching});
 
     clear_tables(d);
     if (!another_equation(d)) runctl::end_run(d.run);

@@ -18,6 +18,7 @@ struct DialogueDriver {
   console::ConsoleInput& in;
   runctl::RunControl& run;
   std::function<float()> clock;  // seconds since midnight, binary32, with hundredths
+  std::function<void(bool)> searching = {};  // told when a factor search starts and ends
 };
 
 // Runs the dialogue until the user ends it; never returns (every ending goes through the

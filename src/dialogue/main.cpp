@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <span>
 
 #include "console/console_input.h"
 #include "console/console_output.h"
@@ -13,16 +14,19 @@
 #include "core/solve_context.h"
 #include "core/solve_state.h"
 #include "core/step_check.h"
+#include "dialogue/command_line.h"
 #include "dialogue/dialogue_driver.h"
 #include "platform/clock.h"
 #include "platform/printer.h"
 #include "platform/renderer.h"
 #include "platform/signals.h"
+#include "platform/status_line.h"
 #include "platform/streams.h"
 #include "platform/terminal.h"
 #include "runctl/keyboard_buffer.h"
 #include "runctl/keyboard_monitor.h"
 #include "runctl/run_control.h"
+#include "runctl/search_status.h"
 
 namespace {
 
@@ -56,7 +60,16 @@ void sigint_break() { run_requests.ctrl_break_pressed(); }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  // Arguments first: with any, the terminal is not touched.
+  const auto answer = dialogue::answer_command_line(
+      std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc > 0 ? argc - 1 : 0)));
+  if (!answer.run_dialogue) {
+    const int failed = platform::write_all(STDOUT_FILENO, answer.out) |
+                       platform::write_all(STDERR_FILENO, answer.err);
+    return failed != 0 && answer.status == 0 ? 1 : answer.status;
+  }
+
   const bool stdin_is_console = platform::is_terminal(STDIN_FILENO);
   const bool stdout_is_console = platform::is_terminal(STDOUT_FILENO);
 
@@ -133,5 +146,38 @@ int main() {
   core::SolveContext ctx{step_check, &*out};
   dialogue::DialogueDriver driver{state, ctx, *out, in, run,
                                   [] { return platform::clock_reading(); }};
+
+  // A search that lasts shows its status: over the last row of the screen the program draws,
+  // or on standard error when the program draws on no terminal and that is one. It never changes the dialogue's bytes or the screen model.
+  platform::StatusLine status;
+  std::optional<runctl::StatusTicker> ticker;
+  if (platform::status_wanted()) {
+    if (shown != nullptr) {  // the screen, or the terminal that shows the typed lines
+      status = platform::StatusLine(shown->renderer, shown->model);
+    } else if (platform::is_terminal(STDERR_FILENO)) {
+      status = platform::StatusLine(STDERR_FILENO);
+    }
+    if (status.width() > 0) ticker.emplace(run_requests);
+  }
+  if (ticker) {
+    driver.searching = [&ticker, &status](bool started) {
+      if (started) {
+        ticker->search_started();
+      } else {
+        ticker->search_ended();
+        status.clear();
+      }
+    };
+    run.show_status = [&ticker, &status, &state] {
+      // A pause freezes the screen, the status included.
+      if (ticker->searching() && !run_requests.paused.load(std::memory_order_relaxed)) {
+        status.show(runctl::search_status(state, ticker->seconds(), status.width()));
+      }
+    };
+    run.clear_status = [&ticker, &status] {
+      ticker->search_ended();
+      status.clear();
+    };
+  }
   dialogue::run_dialogue(driver);
 }

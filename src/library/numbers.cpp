@@ -2,9 +2,10 @@
 #include <cmath>
 #include <stdexcept>
 
+#include <equalg/equalg.h>
+
 #include "console/number_field.h"
 #include "console/number_text.h"
-#include "equalg/equalg.h"
 #include "library/float_env.h"
 
 namespace equalg {

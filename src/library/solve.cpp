@@ -5,14 +5,14 @@
 #include <optional>
 #include <string>
 
-#include "arith/arithmetic.h"
+#include <equalg/equalg.h>
+
 #include "console/byte_sink.h"
 #include "console/console_output.h"
 #include "core/fault.h"
 #include "core/solve_context.h"
 #include "core/solve_state.h"
 #include "core/step_check.h"
-#include "equalg/equalg.h"
 #include "library/float_env.h"
 #include "library/poll_ticker.h"
 #include "library/results_tap.h"

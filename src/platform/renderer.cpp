@@ -31,16 +31,16 @@ void TerminalRenderer::present(ScreenModel& screen) {
 }
 
 void TerminalRenderer::render(ScreenModel& screen, std::string& out) {
-  int scrolls = screen.pending_scrolls;
-  const int bells = screen.pending_bells;
-  screen.pending_scrolls = 0;
-  screen.pending_bells = 0;
+  const ScreenModel::Effects effects = screen.take_effects();
+  int scrolls = effects.scrolls;
+  const int bells = effects.bells;
   if (!valid_ || rows_ != screen.rows() || cols_ != screen.cols()) {
     repaint(screen, out);
     scrolls = 0;  // the whole screen goes out as it is now
   }
   if (scrolls > 0) scroll(screen, scrolls, out);
   send_cells(screen, out);
+  overlay_shown_ = false;
   for (int i = 0; i < bells; ++i) out += kBell;
   send_cursor(screen, out);
 }
@@ -75,16 +75,18 @@ void TerminalRenderer::scroll(const ScreenModel& screen, int count, std::string&
 
 void TerminalRenderer::send_cells(const ScreenModel& screen, std::string& out) {
   for (int row = 1; row <= rows_; ++row) {
+    // Under an overlay the terminal shows none of sent_'s cells: the whole row goes again.
+    const bool resend = overlay_shown_ && row == rows_;
     int col = 1;
     while (col <= cols_) {
-      if (screen.cell(row, col).ch == sent_.cell(row, col).ch) {
+      if (!resend && screen.cell(row, col).ch == sent_.cell(row, col).ch) {
         ++col;
         continue;
       }
       // A run from col to last: changed cells, and short gaps of unchanged ones between them.
       int last = col;
       for (int c = col + 1; c <= cols_ && c - last <= kMaxGap + 1; ++c) {
-        if (screen.cell(row, c).ch != sent_.cell(row, c).ch) last = c;
+        if (resend || screen.cell(row, c).ch != sent_.cell(row, c).ch) last = c;
       }
       move_to(row, col, out);
       for (int c = col; c <= last; ++c) {
@@ -98,6 +100,26 @@ void TerminalRenderer::send_cells(const ScreenModel& screen, std::string& out) {
       col = last + 1;
     }
   }
+}
+
+void TerminalRenderer::show_overlay(std::string_view text) {
+  if (!valid_) return;
+  buffer_.clear();
+  buffer_ += kSaveCursor;
+  cursor_position(buffer_, rows_, 1);
+  buffer_ += kReverseVideo;
+  for (int c = 0; c < cols_; ++c) {
+    const auto i = static_cast<std::size_t>(c);
+    append_utf8(buffer_, i < text.size() ? static_cast<std::uint8_t>(text[i]) : ' ');
+  }
+  buffer_ += kDefaultAttributes;
+  buffer_ += kRestoreCursor;
+  overlay_shown_ = true;
+  static_cast<void>(write_all(fd_, buffer_));
+}
+
+void TerminalRenderer::put_back_overlay(ScreenModel& screen) {
+  if (overlay_shown_) present(screen);
 }
 
 void TerminalRenderer::send_cursor(const ScreenModel& screen, std::string& out) {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "console/console_output.h"
 #include "console/screen_model.h"
@@ -34,6 +35,12 @@ class TerminalRenderer : public console::ScreenPresenter {
   // bells as present does.
   void render(console::ScreenModel& screen, std::string& out);
 
+  // text (code page 437) over the last row in reverse video, outside the model, the cursor
+  // left where it is: the status of a long search. Nothing before the first present.
+  void show_overlay(std::string_view text);
+  // The last row as the model holds it again, if an overlay covers it.
+  void put_back_overlay(console::ScreenModel& screen);
+
  private:
   enum class Shape : std::uint8_t { kUnknown, kUnderline, kBlock };
   enum class Visibility : std::uint8_t { kUnknown, kShown, kHidden };
@@ -53,6 +60,7 @@ class TerminalRenderer : public console::ScreenPresenter {
   Visibility visibility_ = Visibility::kUnknown;
   int cursor_row_ = 0;  // where the terminal's cursor is; 0: not known
   int cursor_col_ = 0;
+  bool overlay_shown_ = false;  // the last row shows an overlay, not sent_'s cells
   std::string buffer_;
 };
 

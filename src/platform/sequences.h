@@ -5,6 +5,8 @@
 //   CUP      ESC [ r ; c H   cursor position, 1-based (no parameters: row 1, column 1)
 //   ED 2     ESC [ 2 J       erase the whole display
 //   SGR 0    ESC [ m         default colours and no emphasis
+//   SGR 7    ESC [ 7 m       reverse video
+//   EL 0     ESC [ K         erase from the cursor to the end of the line
 //   DECSTBM  ESC [ t ; b r   scrolling region rows t..b (no parameters: the whole screen);
 //                            it also puts the cursor at row 1, column 1
 //   DECSC    ESC 7           save the cursor position
@@ -23,6 +25,8 @@ inline constexpr std::string_view kLineFeed = "\n";
 inline constexpr std::string_view kCursorHome = "\x1b[H";         // CUP with no parameters
 inline constexpr std::string_view kEraseDisplay = "\x1b[2J";      // ED 2
 inline constexpr std::string_view kDefaultAttributes = "\x1b[m";  // SGR 0
+inline constexpr std::string_view kReverseVideo = "\x1b[7m";     // SGR 7
+inline constexpr std::string_view kEraseToLineEnd = "\x1b[K";    // EL 0
 inline constexpr std::string_view kWholeScreenScrolls = "\x1b[r";  // DECSTBM, no parameters
 inline constexpr std::string_view kSaveCursor = "\x1b" "7";        // DECSC
 inline constexpr std::string_view kRestoreCursor = "\x1b" "8";     // DECRC

@@ -52,7 +52,9 @@ void solve_and_report(core::SolveState& st, core::SolveContext& ctx, const Repor
   start_solving(st, ctx, hooks);
   do {
     step_check();
+    if (hooks.searching) hooks.searching(true);
     solver::factor_search(st, ctx);
+    if (hooks.searching) hooks.searching(false);
     if (hooks.factor_found) hooks.factor_found(st);
     step_check();
   } while (solver::factor_roots(st, ctx));

@@ -13,9 +13,11 @@ namespace equalg::results {
 struct ReportHooks {
   // Seconds since midnight, binary32 with hundredths: read after the heading and again for
   // the timing line. Empty: no reading, and the results end with the last residual line.
-  std::function<float()> clock;
+  std::function<float()> clock{};
+  // Told true when a factor search starts and false when it has found its factor.
+  std::function<void(bool)> searching{};
   // Sees the state after every factor search, before that factor's roots are written.
-  std::function<void(const core::SolveState&)> factor_found;
+  std::function<void(const core::SolveState&)> factor_found{};
 };
 
 // Requires degree and coef(1 .. degree+1) as entered (a whole degree from 2 to 80, coef(1) not

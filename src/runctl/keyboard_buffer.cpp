@@ -3,30 +3,6 @@
 
 namespace equalg::runctl {
 
-namespace {
-
-// Keys that do not count for the closing key wait on their own.
-bool is_modifier_or_lock(const console::Key& key) {
-  using console::KeyName;
-  const auto* name = std::get_if<KeyName>(&key);
-  if (name == nullptr) return false;
-  switch (*name) {
-    case KeyName::kShift:
-    case KeyName::kCtrl:
-    case KeyName::kAlt:
-    case KeyName::kCapsLock:
-    case KeyName::kNumLock:
-    case KeyName::kScrollLock:
-    case KeyName::kCtrlBreak:
-    case KeyName::kPause:
-      return true;
-    default:
-      return false;
-  }
-}
-
-}  // namespace
-
 void KeyboardBuffer::push(console::Key key) {
   {
     std::lock_guard lock(mutex_);
@@ -82,7 +58,7 @@ void KeyboardBuffer::wait_for_key() {
     if (keys_.empty()) return;
     const console::Key key = keys_.front();
     keys_.pop_front();
-    if (!is_modifier_or_lock(key)) return;
+    if (console::traits_of(key).ends_key_wait) return;
   }
 }
 

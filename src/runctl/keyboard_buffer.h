@@ -18,7 +18,7 @@ class KeyboardBuffer : public console::KeySource, public ClosingKeyWait {
  public:
   // requests: a reader takes no key while one is pending, and runs check between short waits.
   // discard_terminal throws away what the terminal holds typed ahead but not yet read.
-  KeyboardBuffer(core::Requests& requests, core::StepCheck check,
+  KeyboardBuffer(core::Requests& requests, const core::StepCheck& check,
                  std::function<void()> discard_terminal = {})
       : requests_(requests), check_(check), discard_terminal_(std::move(discard_terminal)) {}
 

@@ -13,56 +13,44 @@ namespace equalg::runctl {
 namespace {
 
 using console::Key;
-using console::KeyName;
 
 constexpr int kReadTimeoutMs = 30;  // also how long a lone Esc waits for the rest of a sequence
-
-bool named(const Key& key, KeyName name) {
-  const auto* n = std::get_if<KeyName>(&key);
-  return n != nullptr && *n == name;
-}
-
-// While paused these pass on, and do not end the pause.
-bool passes_while_paused(const Key& key) {
-  return named(key, KeyName::kShift) || named(key, KeyName::kCtrl);
-}
-
-// While paused these are swallowed and do not end the pause either.
-bool ignored_while_paused(const Key& key) {
-  return named(key, KeyName::kAlt) || named(key, KeyName::kInsert) ||
-         named(key, KeyName::kCapsLock) || named(key, KeyName::kNumLock) ||
-         named(key, KeyName::kScrollLock);
-}
 
 }  // namespace
 
 void monitor_key(const Key& key, core::Requests& requests, KeyboardBuffer& buffer) {
-  const bool is_paused = requests.paused.load(std::memory_order_relaxed);
-  if (named(key, KeyName::kCtrlBreak)) {
-    requests.ctrl_break_pressed();
-    buffer.wake();
-    return;
-  }
-  if (named(key, KeyName::kPause)) {
-    if (!is_paused) requests.post(core::kPauseRequest);
-    buffer.wake();
-    return;
-  }
-  if (named(key, KeyName::kCtrlPrintScreen)) {
-    requests.post(core::kEchoRequest);
-    buffer.push(key);  // passed on as well: the line editor answers it with the bell
-    return;
-  }
-  if (is_paused) {
-    if (passes_while_paused(key)) {
-      buffer.push(key);
-    } else if (!ignored_while_paused(key)) {
-      requests.post(core::kPauseRequest);  // any other key resumes and is swallowed
+  const console::KeyTraits traits = console::traits_of(key);
+  switch (traits.monitor) {
+    case console::MonitorRole::kBreak:
+      requests.ctrl_break_pressed();
       buffer.wake();
-    }
+      return;
+    case console::MonitorRole::kPause:
+      if (!requests.paused.load(std::memory_order_relaxed)) requests.post(core::kPauseRequest);
+      buffer.wake();
+      return;
+    case console::MonitorRole::kEcho:
+      requests.post(core::kEchoRequest);
+      buffer.push(key);  // passed on as well: the line editor answers it with the bell
+      return;
+    case console::MonitorRole::kNone:
+      break;
+  }
+  if (!requests.paused.load(std::memory_order_relaxed)) {
+    buffer.push(key);
     return;
   }
-  buffer.push(key);
+  switch (traits.while_paused) {
+    case console::WhilePaused::kPassesOn:
+      buffer.push(key);
+      break;
+    case console::WhilePaused::kSwallowed:
+      break;
+    case console::WhilePaused::kResumes:
+      requests.post(core::kPauseRequest);  // resumes, and the key is swallowed
+      buffer.wake();
+      break;
+  }
 }
 
 KeyboardMonitor::~KeyboardMonitor() {

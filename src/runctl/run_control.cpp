@@ -24,7 +24,12 @@ constexpr auto kPauseBeforeKeyWait = std::chrono::milliseconds(200);
 
 void on_requests(void* run) { take_requests(*static_cast<RunControl*>(run)); }
 
+void clear_status(RunControl& run) {
+  if (run.clear_status) run.clear_status();
+}
+
 [[noreturn]] void ending(RunControl& run) {
+  clear_status(run);
   console::ConsoleOutput& out = *run.out;
   if (run.stop_code != 0 && run.stdin_is_console && run.stdout_is_console &&
       run.key_wait != nullptr) {
@@ -45,6 +50,7 @@ void on_requests(void* run) { take_requests(*static_cast<RunControl*>(run)); }
 [[noreturn]] void interrupt(RunControl& run) {
   if (run.key_wait != nullptr) run.key_wait->discard_typed_ahead();
   run.stop_code = kBreakStopCode;
+  clear_status(run);
   run.out->set_printer_echo(false);  // the texts of the ending are not printed
   run.out->write_chars(kBreakText);
   ending(run);
@@ -53,7 +59,7 @@ void on_requests(void* run) { take_requests(*static_cast<RunControl*>(run)); }
 }  // namespace
 
 core::StepCheck step_check_of(RunControl& run) {
-  return core::StepCheck(*run.requests, &on_requests, &run);
+  return {*run.requests, &on_requests, &run};
 }
 
 std::string fault_report(FaultCode code, NumberedLine line, std::uint32_t code_offset) {
@@ -80,6 +86,7 @@ void report_fault(RunControl& run, const core::Fault& fault, NumberedLine line) 
   // Where the failing operation called raise_fault from, relative to the program's first byte.
   const auto base = reinterpret_cast<std::uintptr_t>(__executable_start);
   const auto code_offset = static_cast<std::uint32_t>(fault.return_address - base);
+  clear_status(run);
   console::ConsoleOutput& out = *run.out;
   out.set_printer_echo(false);  // the report is not printed (and a failing printer stays out)
   out.line_end();
@@ -113,6 +120,7 @@ void take_requests(RunControl& run) {
       requests.paused.store(false, std::memory_order_relaxed);
       interrupt(run);
     }
+    if (requests.take(core::kStatusRequest) && run.show_status) run.show_status();
     // No other request is posted in the program; one that is would only cost a pass here.
     requests.take(core::kPollRequest);
     if (!requests.paused.load(std::memory_order_relaxed)) return;

@@ -28,6 +28,8 @@ struct RunControl {
   core::Requests* requests = nullptr;          // the keyboard monitor and SIGINT post here
   ClosingKeyWait* key_wait = nullptr;          // null when there is no keyboard
   std::function<void()> wake_while_paused;     // called between the checks of a pause
+  std::function<void()> show_status;           // the status of a long search, when it is due
+  std::function<void()> clear_status;          // put away before anything of an ending shows
   std::function<void()> restore_system;        // terminal modes and signal handling back
   std::function<void(int)> exit_process;       // ends the process with the status
 };

@@ -128,7 +128,7 @@ bool clear_outside(const Table& row, int n) {
 // Both rows of one iteration, and the reads of their last entries by the corrections.
 class Rows {
  public:
-  Rows(const SolveState& st, StepCheck check)
+  Rows(const SolveState& st, const StepCheck& check)
       : check_(check),
         n_(static_cast<int>(st.degree)),
         growth_limit_(growth_limit(st.coef.entry.data(), n_)),
@@ -144,8 +144,8 @@ class Rows {
   }
 
   // b(n + offset) and c(n + offset), offset -2 .. 1, of the rows just built.
-  double b(int offset) const { return b_[n_ + offset]; }
-  double c(int offset) const { return c_[n_ + offset]; }
+  double row_b(int offset) const { return b_[n_ + offset]; }
+  double row_c(int offset) const { return c_[n_ + offset]; }
 
   // This path never writes an entry outside 1 .. n+1. Once those entries are +0, which they
   // normally are when the search begins (the root report clears both rows), clearing 1 .. n+1
@@ -248,21 +248,21 @@ class Rows {
 
 // D = c(n-1)^2 - c(n)*c(n-2), stored.
 [[gnu::always_inline]] inline double determinant(const Rows& rows) {
-  const double c_n1 = rows.c(-1);
-  const double c_n = rows.c(0);
-  const double c_n2 = rows.c(-2);
+  const double c_n1 = rows.row_c(-1);
+  const double c_n = rows.row_c(0);
+  const double c_n2 = rows.row_c(-2);
   return store_value(arith::power(c_n1, 2) - c_n * Working{c_n2});
 }
 
 // The corrections from the built rows, the budget and the convergence test, and the step.
-IterationEnd correct(SolveState& st, Thresholds& th, const Rows& rows, StepCheck check) {
+IterationEnd correct(SolveState& st, Thresholds& th, const Rows& rows, const StepCheck& check) {
   check();  // Nr = (-b(n))*c(n-1) + b(n+1)*c(n-2)
   double numerator;
   {
-    const double b_n = rows.b(0);
-    const double c_n1 = rows.c(-1);
-    const double b_n1 = rows.b(1);
-    const double c_n2 = rows.c(-2);
+    const double b_n = rows.row_b(0);
+    const double c_n1 = rows.row_c(-1);
+    const double b_n1 = rows.row_b(1);
+    const double c_n2 = rows.row_c(-2);
     numerator = store_value(-b_n * Working{c_n1} + b_n1 * Working{c_n2});
   }
   if (numerator > th.numerator_limit) return IterationEnd::kNumeratorRTooLarge;
@@ -275,10 +275,10 @@ IterationEnd correct(SolveState& st, Thresholds& th, const Rows& rows, StepCheck
 
   check();  // Ns = c(n)*b(n) - b(n+1)*c(n-1)
   {
-    const double c_n = rows.c(0);
-    const double b_n = rows.b(0);
-    const double b_n1 = rows.b(1);
-    const double c_n1 = rows.c(-1);
+    const double c_n = rows.row_c(0);
+    const double b_n = rows.row_b(0);
+    const double b_n1 = rows.row_b(1);
+    const double c_n1 = rows.row_c(-1);
     numerator = store_value(c_n * Working{b_n} - b_n1 * Working{c_n1});
   }
   if (numerator > th.numerator_limit) return IterationEnd::kNumeratorSTooLarge;
@@ -313,7 +313,7 @@ IterationEnd correct(SolveState& st, Thresholds& th, const Rows& rows, StepCheck
   return IterationEnd::kCorrected;
 }
 
-IterationEnd iterate(SolveState& st, Thresholds& th, Rows& rows, StepCheck check) {
+IterationEnd iterate(SolveState& st, Thresholds& th, Rows& rows, const StepCheck& check) {
   check();
   st.iter_count = store_value(Working{st.iter_count} + 1);
   switch (rows.build(st, th)) {

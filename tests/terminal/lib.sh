@@ -358,14 +358,19 @@ TT_LONG_SEARCH=(
   36176464 29121840 16044864 12183616 5376192 3819840 1211904 797184 138240 82944
 )
 
-# Types the degree and the 81 coefficients of the long search (typed ahead, in one go) at the
-# degree prompt and waits until the last one is taken: the search has begun.
-tt_start_long_search() {
-  tt_text 80
+# Types DEGREE at the degree prompt, then the coefficients (typed ahead, in one go), and waits
+# until the last one is taken: the search has begun.
+tt_start_search() {
+  local degree=$1
+  shift
+  tt_text "$degree"
   tt_keys Enter
   tt_wait_prompt "a( 1 )? "
   local keys=() value
-  for value in "${TT_LONG_SEARCH[@]}"; do keys+=("$value" Enter); done
+  for value in "$@"; do keys+=("$value" Enter); done
   tt_keys "${keys[@]}"
-  tt_wait_text "a( 81 )? ${TT_LONG_SEARCH[80]}"
+  tt_wait_text "a( $# )? ${!#}"
 }
+
+# The long search of degree 80.
+tt_start_long_search() { tt_start_search 80 "${TT_LONG_SEARCH[@]}"; }

@@ -52,3 +52,16 @@ tt_ok "three equations scrolled through rows 1..24; the empty answer ends the ru
 [ -s "$violations" ] && tt_fail "while the run scrolled: $(sort -u "$violations" | head -3)"
 [ "$(wc -l <"$samples")" -ge 5 ] || tt_fail "the sampler looked at the pane only $(wc -l <"$samples") times"
 tt_ok "row 25 stayed empty and the cursor kept off it in $(wc -l <"$samples") samples"
+
+# The rows that scrolled off the top stay in tmux's history: history and screen together hold
+# the whole session from the banner on, so a long result can be read back.
+tt_tmux capture-pane -p -t "$TT_TARGET" -S - |
+  sed -E 's/ +$//; s/'"$TT_TIME_PATTERN"'/'"$TT_TIME_LINE"'/' |
+  head -n "${#session[@]}" >"$TT_DIR/history"
+printf '%s\n' "${session[@]}" | sed -E 's/ +$//' >"$TT_DIR/session"
+if ! cmp -s "$TT_DIR/session" "$TT_DIR/history"; then
+  echo "FAIL: tmux's history and screen do not hold the session from its first row"
+  diff "$TT_DIR/session" "$TT_DIR/history" | head -20
+  exit 1
+fi
+tt_ok "tmux's history holds the $(( ${#session[@]} - 24 )) rows that scrolled off, from the banner on"

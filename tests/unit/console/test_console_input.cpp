@@ -47,7 +47,7 @@ TEST(ConsoleInput, ARefusedBatchRingsOnceWhateverKeyEndsIt) {
     ConsoleInput in(out, typed, &screen, nullptr);
 
     const std::string text = in.read_text("", false);
-    EXPECT_EQ(screen.pending_bells, 1) << "one bell for the refused batch";
+    EXPECT_EQ(screen.pending_effects().bells, 1) << "one bell for the refused batch";
     EXPECT_EQ(text, "7") << "the blanks after it are trimmed; no 1 went in";
   }
 }

@@ -89,7 +89,7 @@ TEST(ConsoleOutputScreen, LineEndOnTheLastRegionRowScrollsAndLeavesTheLastRow) {
   EXPECT_EQ(row_trimmed(screen, 24), "");
   EXPECT_EQ(row_trimmed(screen, 25), "Z");
   EXPECT_EQ(screen.cursor_row(), 24);
-  EXPECT_EQ(screen.pending_scrolls, 1);
+  EXPECT_EQ(screen.pending_effects().scrolls, 1);
 }
 
 TEST(ConsoleOutputScreen, PromptCharactersWrapWithoutTheFitRule) {

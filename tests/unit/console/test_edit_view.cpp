@@ -54,7 +54,7 @@ TEST(EditView, TextRunsOnPastTheRightMargin) {
   EXPECT_EQ(row_of(e.view, 8), 6);
   EXPECT_EQ(row_of(e.view, 4), 5) << "position 4 stands in column 80";
   EXPECT_EQ(row_of(e.view, 5), 6);
-  EXPECT_EQ(screen.pending_scrolls, 0);
+  EXPECT_EQ(screen.pending_effects().scrolls, 0);
 }
 
 TEST(EditView, EndOfATextThatFillsItsRowLeavesTheRowFull) {
@@ -65,9 +65,9 @@ TEST(EditView, EndOfATextThatFillsItsRowLeavesTheRowFull) {
   EXPECT_EQ(screen.cursor_row(), 24);
   EXPECT_EQ(screen.cursor_col(), 81) << "the row is full, as after output";
   EXPECT_EQ(row_of(e.view, 5), 24) << "the line end after Enter starts from row 24";
-  EXPECT_EQ(screen.pending_scrolls, 0) << "no scroll before a character needs row 25";
+  EXPECT_EQ(screen.pending_effects().scrolls, 0) << "no scroll before a character needs row 25";
   e.keys(typed("f"));
-  EXPECT_EQ(screen.pending_scrolls, 1);
+  EXPECT_EQ(screen.pending_effects().scrolls, 1);
   EXPECT_EQ(row_text(screen, 23).substr(75), "abcde");
   EXPECT_EQ(screen.cell(24, 1).ch, 'f');
   EXPECT_EQ(screen.cursor_row(), 24);
@@ -122,7 +122,7 @@ TEST(EditView, PromptEndingAtTheMarginStartsTheTextOnTheNextRow) {
     Editing e(screen);
     EXPECT_EQ(e.view.origin_row, c.origin_row);
     EXPECT_EQ(e.view.origin_col, 1);
-    EXPECT_EQ(screen.pending_scrolls, c.scrolls);
+    EXPECT_EQ(screen.pending_effects().scrolls, c.scrolls);
     e.keys(typed("7"));
     EXPECT_EQ(screen.cell(c.origin_row, 1).ch, '7');
     EXPECT_EQ(screen.cell(c.origin_row - 1, 80).ch, 'p');
@@ -135,7 +135,7 @@ TEST(EditView, TextPastTheRegionScrollsItAndLeavesTheLastRow) {
   screen.move_cursor(24, 71);
   Editing e(screen);
   e.keys(typed("0123456789abcde"));
-  EXPECT_EQ(screen.pending_scrolls, 1);
+  EXPECT_EQ(screen.pending_effects().scrolls, 1);
   EXPECT_EQ(e.view.origin_row, 23);
   EXPECT_EQ(row_text(screen, 23).substr(70), "0123456789");
   EXPECT_EQ(row_text(screen, 24), std::string("abcde").append(75, ' '));
@@ -159,7 +159,7 @@ TEST(EditView, LongestTextScrollsOnceForEveryRowPastTheRegion) {
   }
   e.keys(typed(std::string(text.size() - e.line.text.size(), 'x')));
   EXPECT_EQ(e.line.text, text);
-  EXPECT_EQ(screen.pending_scrolls, 3);
+  EXPECT_EQ(screen.pending_effects().scrolls, 3);
   EXPECT_EQ(e.view.origin_row, 21);
   EXPECT_EQ(row_text(screen, 21), std::string(80, 'x'));
   EXPECT_EQ(row_text(screen, 24), std::string(15, 'x') + std::string(65, ' '));

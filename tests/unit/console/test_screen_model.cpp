@@ -50,7 +50,7 @@ TEST(ScreenModel, LineEndOnTheRegionsBottomRowScrollsItAndLeavesTheLastRow) {
   fill_rows(screen);
   screen.move_cursor(24, 5);
   screen.line_end();
-  EXPECT_EQ(screen.pending_scrolls, 1);
+  EXPECT_EQ(screen.pending_effects().scrolls, 1);
   EXPECT_EQ(screen.cursor_row(), 24);
   EXPECT_EQ(screen.cursor_col(), 1);
   EXPECT_EQ(row_text(screen, 1), std::string(80, 'b')) << "row 1 is gone";
@@ -65,7 +65,7 @@ TEST(ScreenModel, LineEndAboveTheBottomRowOnlyMovesDown) {
   fill_rows(screen);
   screen.move_cursor(23, 40);
   screen.line_end();
-  EXPECT_EQ(screen.pending_scrolls, 0);
+  EXPECT_EQ(screen.pending_effects().scrolls, 0);
   EXPECT_EQ(screen.cursor_row(), 24);
   EXPECT_EQ(row_text(screen, 1), std::string(80, 'a'));
 }
@@ -75,7 +75,7 @@ TEST(ScreenModel, SmallerScreenKeepsItsLastRowOutOfTheRegion) {
   fill_rows(screen);
   screen.move_cursor(4, 1);
   write_row(screen, std::string(11, 'z'));
-  EXPECT_EQ(screen.pending_scrolls, 1);
+  EXPECT_EQ(screen.pending_effects().scrolls, 1);
   EXPECT_EQ(row_text(screen, 3), std::string(10, 'z'));
   EXPECT_EQ(row_text(screen, 4), std::string("z").append(9, ' '));
   EXPECT_EQ(row_text(screen, 5), std::string(10, '#'));

@@ -316,7 +316,7 @@ TEST(TerminalRenderer, SeveralScrollsInOnePresent) {
     }
     term.feed(render(renderer, model));
     expect_shows(term, model);
-    EXPECT_EQ(model.pending_scrolls, 0) << "the renderer takes them";
+    EXPECT_EQ(model.pending_effects().scrolls, 0) << "the renderer takes them";
   }
 }
 
@@ -373,7 +373,7 @@ TEST(TerminalRenderer, BellsAfterTheCells) {
   const std::string bytes = render(renderer, model);
   EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\a'), 2);
   EXPECT_LT(bytes.find('a'), bytes.find('\a'));
-  EXPECT_EQ(model.pending_bells, 0);
+  EXPECT_EQ(model.pending_effects().bells, 0);
   EXPECT_EQ(render(renderer, model), "") << "each bell sounds once";
 }
 

@@ -1,0 +1,130 @@
+// search_status.cpp: the status text of a long search, and the thread that asks for it.
+#include "runctl/search_status.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "platform/signals.h"
+
+namespace equalg::runctl {
+
+namespace {
+
+constexpr double kLastGridRow = 100;
+
+// A whole number as digits; one too large for them (start_r has no bound) in exponent form.
+std::string whole(double value) {
+  char text[32];
+  if (std::fabs(value) < 1e15) {
+    std::snprintf(text, sizeof text, "%.0f", value);
+  } else {
+    std::snprintf(text, sizeof text, "%.3e", value);
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string search_status(const core::SolveState& st, double seconds, int width) {
+  // pair_number is -1 during the first search and rises by 2 with every factor found.
+  const double factor = (st.pair_number + 3) / 2;
+  const double factors = std::floor(st.degree_entered / 2);
+  char tolerance[16];
+  std::snprintf(tolerance, sizeof tolerance, "1D%+03d", static_cast<int>(st.tol_exp));
+  char elapsed[16];
+  std::snprintf(elapsed, sizeof elapsed, "%.0f s", std::floor(seconds));
+
+  // In the order shown; a part that does not fit is left out, the highest drop rank first.
+  struct Part {
+    std::string text;
+    int drop_rank;  // 0: always shown
+    const char* before;
+  };
+  std::vector<Part> parts = {
+      {"Fattore " + whole(factor) + "/" + whole(factors), 0, ""},
+      {"partenza " + whole(st.start_r) + "," + whole(st.start_s), 0, "  "},
+      {st.start_r > kLastGridRow ? "fuori griglia" : "", 1, " "},
+      {std::string("toll. ") + tolerance, 3, "  "},
+      {elapsed, 2, "  "},
+      {"Alt+Ctrl+C ferma", 0, "  "},
+      {"Ctrl+C dopo", 4, ", "},
+  };
+  const auto joined = [&parts] {
+    std::string text;
+    for (const Part& part : parts) {
+      if (!part.text.empty()) text += (text.empty() ? "" : part.before) + part.text;
+    }
+    return text;
+  };
+  std::string text = joined();
+  for (int rank = 4; rank > 0 && text.size() > static_cast<std::size_t>(width); --rank) {
+    for (Part& part : parts) {
+      if (part.drop_rank == rank) part.text.clear();
+    }
+    text = joined();
+  }
+  if (text.size() > static_cast<std::size_t>(width)) text.resize(static_cast<std::size_t>(width));
+  return text;
+}
+
+StatusTicker::StatusTicker(core::Requests& requests) : requests_(requests) {
+  thread_ = std::thread([this] { run(); });
+}
+
+StatusTicker::~StatusTicker() {
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  changed_.notify_all();
+  thread_.join();
+}
+
+void StatusTicker::search_started() {
+  {
+    std::lock_guard lock(mutex_);
+    searching_ = true;
+    started_ = std::chrono::steady_clock::now();
+  }
+  changed_.notify_all();
+}
+
+void StatusTicker::search_ended() {
+  {
+    std::lock_guard lock(mutex_);
+    searching_ = false;
+  }
+  changed_.notify_all();
+}
+
+bool StatusTicker::searching() const {
+  std::lock_guard lock(mutex_);
+  return searching_;
+}
+
+double StatusTicker::seconds() const {
+  std::lock_guard lock(mutex_);
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+}
+
+void StatusTicker::run() {
+  platform::keep_signals_off_this_thread();  // SIGINT must interrupt the main thread's waits
+  std::unique_lock lock(mutex_);
+  while (!stop_) {
+    if (!searching_) {
+      changed_.wait(lock);
+      continue;
+    }
+    const auto started = started_;
+    const auto due = std::max(started + kFirstAfter, std::chrono::steady_clock::now());
+    if (changed_.wait_until(lock, due, [&] { return stop_ || !searching_ || started_ != started; })) {
+      continue;
+    }
+    requests_.post(core::kStatusRequest);
+    changed_.wait_for(lock, kEvery, [&] { return stop_ || !searching_ || started_ != started; });
+  }
+}
+
+}  // namespace equalg::runctl

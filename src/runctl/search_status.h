@@ -1,0 +1,52 @@
+// search_status.h: the status line of a long factor search: what it says, and the ticker that
+// asks for it a few times a second once a search has run for a second. The status is drawn by
+// the run's step check (kStatusRequest), in the program's own flow, so it reads the search's
+// state with no lock and costs the search nothing while no status is due.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "core/solve_state.h"
+#include "core/step_check.h"
+
+namespace equalg::runctl {
+
+// The status, in code page 437, at most width characters: which factor of how many is
+// searched, the grid start, the tolerance, the seconds spent, whether the search has gone past
+// the grid (start_r above 100), and the keys that interrupt it. Parts that do not fit are
+// left out from the end; the factor and the start always stay.
+std::string search_status(const core::SolveState& state, double seconds, int width);
+
+class StatusTicker {
+ public:
+  static constexpr auto kFirstAfter = std::chrono::seconds(1);
+  static constexpr auto kEvery = std::chrono::milliseconds(250);
+
+  explicit StatusTicker(core::Requests& requests);
+  ~StatusTicker();
+  StatusTicker(const StatusTicker&) = delete;
+  StatusTicker& operator=(const StatusTicker&) = delete;
+
+  void search_started();  // the program's flow, at the start of every factor search
+  void search_ended();
+  bool searching() const;
+  // Seconds since the search in progress started.
+  double seconds() const;
+
+ private:
+  void run();
+
+  core::Requests& requests_;
+  mutable std::mutex mutex_;
+  std::condition_variable changed_;
+  bool searching_ = false;
+  bool stop_ = false;
+  std::chrono::steady_clock::time_point started_;
+  std::thread thread_;
+};
+
+}  // namespace equalg::runctl

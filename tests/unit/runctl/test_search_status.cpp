@@ -1,0 +1,75 @@
+// The status text of a long search, what it leaves out when the row is short, and the ticker
+// that asks for it only while a search runs.
+#include "runctl/search_status.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string_view>
+#include <thread>
+
+namespace equalg::runctl {
+namespace {
+
+core::SolveState searching(double pair_number, double degree, double start_r, double start_s,
+                           double tol_exp) {
+  core::SolveState st;
+  st.pair_number = pair_number;
+  st.degree_entered = degree;
+  st.start_r = start_r;
+  st.start_s = start_s;
+  st.tol_exp = tol_exp;
+  return st;
+}
+
+TEST(SearchStatus, TextAndWhatIsLeftOutWhenItDoesNotFit) {
+  struct Case {
+    core::SolveState st;
+    double seconds;
+    int width;
+    std::string_view text;
+    std::string_view why;
+  };
+  const Case cases[] = {
+      {searching(-1, 5, -100, -99, -13), 3.7, 80,
+       "Fattore 1/2  partenza -100,-99  toll. 1D-13  3 s  Alt+Ctrl+C ferma, Ctrl+C dopo",
+       "the first factor of two, on the grid: every part, exactly 80 columns"},
+      {searching(3, 80, 6900000, -100, -11), 60, 80,
+       "Fattore 3/40  partenza 6900000,-100 fuori griglia  60 s  Alt+Ctrl+C ferma",
+       "the third factor, far past the grid: the tolerance and Ctrl+C's delay go first"},
+      {searching(-1, 3, 101, 0, 2), 1, 80,
+       "Fattore 1/1  partenza 101,0 fuori griglia  toll. 1D+02  1 s  Alt+Ctrl+C ferma",
+       "the first row past the grid, a loosened tolerance: 90 columns in all, Ctrl+C's delay goes"},
+      {searching(-1, 5, -100, -99, -13), 3, 40, "Fattore 1/2  partenza -100,-99  Alt+Ctrl",
+       "a row of 40: what must stay is cut to its width"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    EXPECT_EQ(search_status(c.st, c.seconds, c.width), c.text);
+  }
+}
+
+bool status_posted(core::Requests& requests, std::chrono::milliseconds within) {
+  const auto deadline = std::chrono::steady_clock::now() + within;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (requests.take(core::kStatusRequest)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+TEST(StatusTicker, AsksForTheStatusOnlyWhileASearchRuns) {
+  core::Requests requests;
+  StatusTicker ticker(requests);
+  EXPECT_FALSE(status_posted(requests, std::chrono::milliseconds(300))) << "no search yet";
+  ticker.search_started();
+  EXPECT_FALSE(status_posted(requests, std::chrono::milliseconds(500))) << "not in the first second";
+  EXPECT_TRUE(status_posted(requests, std::chrono::milliseconds(2000)));
+  EXPECT_TRUE(status_posted(requests, std::chrono::milliseconds(1000))) << "again, a while later";
+  ticker.search_ended();
+  requests.take(core::kStatusRequest);
+  EXPECT_FALSE(status_posted(requests, std::chrono::milliseconds(600))) << "the search is over";
+}
+
+}  // namespace
+}  // namespace equalg::runctl
