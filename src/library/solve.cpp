@@ -66,6 +66,9 @@ Fault::Fault(int code, std::string text, int line)
 Solution solve(std::span<const double> coefficients, const SolveOptions& options) {
   const library::DefaultFloatEnv float_env;  // from the first addition on
   check_equation(coefficients);
+  if (options.seconds && !std::isfinite(*options.seconds)) {
+    throw std::invalid_argument("equalg: the timing line's figure is not finite");
+  }
 
   // The state is large (eight tables); on the heap, so that a solve needs little stack.
   const auto state = std::make_unique<core::SolveState>();

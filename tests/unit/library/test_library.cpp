@@ -75,6 +75,9 @@ TEST(Library, RefusesWhatTheDialogueRefuses) {
     SCOPED_TRACE(a.size());
     EXPECT_THROW(equalg::solve(a), std::invalid_argument);
   }
+  EXPECT_THROW(equalg::solve(Coefficients{2, 3, 1},
+                             {.seconds = std::numeric_limits<float>::infinity()}),
+               std::invalid_argument);
 }
 
 // The fault of the search at its numbered line; the next solve in the process is right.

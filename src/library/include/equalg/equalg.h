@@ -47,7 +47,7 @@ struct Solution {
 // Every member has an initializer, so that {.transcript = true} names only what it sets.
 struct SolveOptions {
   bool transcript = false;
-  std::optional<float> seconds{};  // the timing line with this figure; none: no timing line
+  std::optional<float> seconds{};  // the timing line with this finite figure; none: no line
   // Bounds on the solve, checked every few milliseconds while it runs; when one is met the
   // solve throws Cancelled. cancel returning true cancels; an exception it throws ends the
   // solve and reaches the caller unchanged.
@@ -56,7 +56,8 @@ struct SolveOptions {
 };
 
 // coefficients a(1) .. a(n+1), highest power first, n from 2 to 80, each finite, a(1) not 0
-// (else std::invalid_argument). -0 is taken as +0, as the program reads every zero.
+// (else std::invalid_argument, as for a figure of the timing line that is not finite).
+// -0 is taken as +0, as the program reads every zero.
 // Throws Fault for a fault of the solve, Cancelled when a bound is met.
 EQUALG_API Solution solve(std::span<const double> coefficients, const SolveOptions& options = {});
 
