@@ -53,10 +53,15 @@ class Cancelled(Exception):
 py::handle fault_type;
 py::handle cancelled_type;
 
+// Real numbers only: a cast would drop the imaginary part of a complex one without a word,
+// and read a string's digits in Python's way, not the program's (parse_number does that).
 Coefficients to_coefficients(const py::handle& coefficients) {
-  const auto array = py::array_t<double, py::array::c_style | py::array::forcecast>::ensure(
-      coefficients);
-  if (!array || array.ndim() != 1) {
+  const py::array given = py::array::ensure(coefficients);
+  const char kind = given ? given.dtype().kind() : '?';
+  const bool real = kind == 'i' || kind == 'u' || kind == 'f';
+  using Doubles = py::array_t<double, py::array::c_style | py::array::forcecast>;
+  const Doubles array = real ? Doubles::ensure(given) : Doubles();
+  if (!real || !array || array.ndim() != 1) {
     throw py::value_error("equalg: the coefficients must be a flat sequence of real numbers");
   }
   return Coefficients(array.data(), array.data() + array.size());

@@ -27,6 +27,8 @@ def same_bits(a, b):
     [0, 1, 2],              # a(1) = 0
     [1, float("nan"), 2],
     [[1, 2], [3, 4]],       # not flat
+    [1, 2j, 3],             # complex: its imaginary part would be dropped
+    ["1", "2", "3"],        # text: parse_number reads it as the program does
 ])
 def test_refused_equations(coefficients):
     with pytest.raises(ValueError):
