@@ -19,10 +19,11 @@ install:
 	cmake --build --preset release --target equalg_installed
 	cmake --install build/release --prefix "$(PREFIX)"
 
-# Every test, with GCC, with Clang, and under the sanitizers; then a short fuzzing run; one
-# summary line at the end.
+# Every test, with GCC, with Clang, and under the sanitizers (ThreadSanitizer over the unit
+# tables and the terminal runs, the tests where the keyboard thread runs); then a short
+# fuzzing run; one summary line at the end.
 check:
-	@scripts/check.sh release clang asan
+	@scripts/check.sh release clang asan tsan
 
 bench:
 	cmake --preset bench >/dev/null

@@ -3,7 +3,7 @@
 # run, and ends with one summary line: passed, failed and skipped tests per build, the runs
 # of each fuzz target. Exits non-zero when a build, a test or the fuzzing failed.
 #
-#   scripts/check.sh PRESET ...          (make check: release clang asan)
+#   scripts/check.sh PRESET ...          (make check: release clang asan tsan)
 #
 # FUZZ_SECONDS (default 20) is the fuzzing time per target.
 set -uo pipefail

@@ -13,8 +13,10 @@ enum RequestBit : std::uint32_t {
   kEchoRequest = 1u << 0,
   kPauseRequest = 1u << 1,
   kBreakRequest = 1u << 2,
-  kPollRequest = 1u << 3,    // a caller's own check is due (a deadline, a cancellation)
-  kStatusRequest = 1u << 4,  // the status of a long search is due
+  kPollRequest = 1u << 3,     // a caller's own check is due (a deadline, a cancellation)
+  kStatusRequest = 1u << 4,   // the status of a long search is due
+  kRepaintRequest = 1u << 5,  // the terminal was resized or continued: draw it again
+  kKeyboardGone = 1u << 6,    // the keyboard's terminal has gone: the input has ended
 };
 
 // The requests of one run (or one solve).

@@ -36,7 +36,11 @@ using namespace equalg;
 // the terminal may show anything, so the next present repaints it whole.
 struct Screen : console::ScreenPresenter {
   explicit Screen(int fd) : Screen(fd, platform::terminal_size(fd)) {}
-  Screen(int fd, platform::TerminalSize size) : model(size.rows, size.cols), renderer(fd) {}
+  Screen(int fd, platform::TerminalSize size) : model(size.rows, size.cols), renderer(fd) {
+    // The screen's characters in the locale's character set, when that is not UTF-8.
+    static const std::optional<platform::TerminalGlyphs> glyphs = platform::glyphs_for_locale();
+    if (glyphs) renderer.set_glyphs(&*glyphs);
+  }
 
   void present(console::ScreenModel& screen) override {
     if (platform::take_repaint_request()) renderer.invalidate();
@@ -57,10 +61,13 @@ struct Screen : console::ScreenPresenter {
 core::Requests run_requests;
 
 void sigint_break() { run_requests.ctrl_break_pressed(); }
+// SIGWINCH or SIGCONT: a repaint at the next check, also during a search.
+void repaint_asked() { run_requests.post(core::kRepaintRequest); }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::reserve_standard_descriptors();
   // Arguments first: with any, the terminal is not touched.
   const auto answer = dialogue::answer_command_line(
       std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc > 0 ? argc - 1 : 0)));
@@ -72,8 +79,17 @@ int main(int argc, char** argv) {
 
   const bool stdin_is_console = platform::is_terminal(STDIN_FILENO);
   const bool stdout_is_console = platform::is_terminal(STDOUT_FILENO);
+  // The screen is drawn with cursor placement and a scrolling region: on a terminal without
+  // them it would be garbage. One line and status 1 instead, before anything is drawn.
+  if ((stdin_is_console || stdout_is_console) && !platform::terminal_places_cursor()) {
+    static_cast<void>(
+        platform::write_all(STDERR_FILENO,
+                            "equalg: this terminal (TERM=dumb) cannot place the cursor; use one "
+                            "that can, or redirect both standard input and output\n"));
+    return 1;
+  }
 
-  platform::install_signal_handlers(&sigint_break);
+  platform::install_signal_handlers(&sigint_break, &repaint_asked);
 
   runctl::RunControl run;
   run.requests = &run_requests;
@@ -85,7 +101,8 @@ int main(int argc, char** argv) {
   std::unique_ptr<Screen> screen;
   std::unique_ptr<Screen> echo_screen;
   int screen_fd = -1;
-  platform::FdSink stdout_sink(STDOUT_FILENO);
+  // A reader that lags leaves the user's requests (SIGINT above all) acting meanwhile.
+  platform::FdSink stdout_sink(STDOUT_FILENO, STDERR_FILENO, [step_check] { step_check(); });
   std::optional<console::ConsoleOutput> out;
   if (stdout_is_console) {
     screen_fd = STDOUT_FILENO;
@@ -99,21 +116,38 @@ int main(int argc, char** argv) {
       if (screen_fd >= 0) echo_screen = std::make_unique<Screen>(screen_fd);
     }
   }
-  platform::PrinterDevice printer(platform::printer_path());
+  // A printer that keeps the program waiting leaves the user's requests acting meanwhile.
+  platform::PrinterDevice printer(platform::printer_path(), [step_check] { step_check(); });
   out->set_printer(&printer);
 
-  // Raw mode only while the keyboard is the input (also with no terminal to draw on); the
-  // restore also puts the screen's modes (scrolling region, cursor) back.
-  std::optional<platform::RawMode> raw_mode;
-  if (stdin_is_console || screen_fd >= 0) {
-    raw_mode.emplace(stdin_is_console ? STDIN_FILENO : -1, screen_fd);
+  // The keyboard the monitor watches: standard input when it is the terminal; else the
+  // terminal the program draws on, if any, whose keys other than the requests go nowhere
+  // (the input is the redirected stream), so that the terminal's own echo does not write
+  // them into the screen and Ctrl+Break, the pause key and Ctrl+PrtSc act.
+  int keyboard_fd = -1;
+  if (stdin_is_console) {
+    keyboard_fd = STDIN_FILENO;
+  } else if (stdout_is_console) {
+    keyboard_fd = platform::open_terminal_for_keys(STDOUT_FILENO);
   }
+
+  // Raw mode on the watched keyboard (also with no terminal to draw on); the restore also puts
+  // the screen's modes (scrolling region, cursor) back.
+  std::optional<platform::RawMode> raw_mode;
+  if (keyboard_fd >= 0 || screen_fd >= 0) raw_mode.emplace(keyboard_fd, screen_fd);
 
   // Keys: the monitor reads the keyboard; a redirected input is read a byte at a time.
   Screen* shown = screen ? screen.get() : echo_screen.get();
   runctl::KeyboardBuffer keyboard(run_requests, step_check,
-                                  [] { platform::discard_input(STDIN_FILENO); });
-  if (shown != nullptr) keyboard.set_idle_work([shown] { shown->repaint_if_asked(); });
+                                  [keyboard_fd] { platform::discard_input(keyboard_fd); });
+  if (!stdin_is_console) keyboard.drop_all_keys();
+  if (shown != nullptr) {
+    keyboard.set_idle_work([shown] { shown->repaint_if_asked(); });
+    keyboard.set_overflow_bell([shown] {
+      shown->model.bell();
+      shown->present(shown->model);
+    });
+  }
   std::optional<runctl::KeyboardMonitor> monitor;
   platform::ByteReader stdin_bytes(STDIN_FILENO);
   console::RedirectedKeys redirected([&stdin_bytes, shown, step_check] {
@@ -132,13 +166,14 @@ int main(int argc, char** argv) {
   run.out = &*out;
   run.key_wait = stdin_is_console ? &keyboard : nullptr;
   run.wake_while_paused = [&keyboard] { keyboard.wait_a_little(); };
+  if (shown != nullptr) run.repaint = [shown] { shown->repaint_if_asked(); };
   run.restore_system = [&raw_mode] {
     if (raw_mode) raw_mode->restore();
   };
   run.exit_process = [](int status) { std::_Exit(status); };
 
-  if (stdin_is_console) {
-    monitor.emplace(STDIN_FILENO, run_requests, keyboard);
+  if (keyboard_fd >= 0) {
+    monitor.emplace(keyboard_fd, run_requests, keyboard);
     monitor->start();
   }
 
@@ -148,7 +183,8 @@ int main(int argc, char** argv) {
                                   [] { return platform::clock_reading(); }};
 
   // A search that lasts shows its status: over the last row of the screen the program draws,
-  // or on standard error when the program draws on no terminal and that is one. It never changes the dialogue's bytes or the screen model.
+  // or on standard error when the program draws on no terminal and that is one. It never
+  // changes the dialogue's bytes or the screen model.
   platform::StatusLine status;
   std::optional<runctl::StatusTicker> ticker;
   if (platform::status_wanted()) {

@@ -1,6 +1,7 @@
 // printer.h: the standard printer for the printer echo: a device or file, opened at first use.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,21 +17,37 @@ inline constexpr std::string_view kDefaultPrinter = "/dev/lp0";
 // empty.
 std::string printer_path();
 
+// How long the printer may take no byte at all before it counts as not ready: the Linux lp
+// driver's own timeout for a polled port. A real printer busy with a line, a form feed or a
+// full buffer takes bytes again well within it; one that is off line or jammed never does.
+inline constexpr int kPrinterTimeoutMs = 10'000;
+
 class PrinterDevice : public console::ByteSink {
  public:
-  explicit PrinterDevice(std::string path) : path_(std::move(path)) {}
+  // on_wait runs every short while that the printer keeps the program waiting (the run
+  // control's check, so that Ctrl+Break and SIGINT act while it stalls).
+  explicit PrinterDevice(std::string path, std::function<void()> on_wait = {},
+                         int timeout_ms = kPrinterTimeoutMs)
+      : path_(std::move(path)), on_wait_(std::move(on_wait)), timeout_ms_(timeout_ms) {}
   ~PrinterDevice() override;
   PrinterDevice(const PrinterDevice&) = delete;
   PrinterDevice& operator=(const PrinterDevice&) = delete;
 
-  // Opens the printer at the first byte (appending to a file, creating it outside /dev: a
-  // device that is not there is never made a file), then writes.
+  // Opens the printer at the first byte (appending to a file, creating it in a directory that
+  // is not on the devices' file system, wherever the path's links lead: a device that is not
+  // there is never made a file), then writes. Neither the open nor the
+  // writes block: a FIFO with no reader yet is opened again every short while, and a printer
+  // that takes nothing is waited for, both up to timeout_ms, then "Device timeout".
   // nullopt when every byte was written, else the fault: a printer that cannot be opened is
   // "Device unavailable"; a failed write is sorted by write_fault.
   std::optional<core::FaultCode> write(std::string_view bytes) override;
 
  private:
+  int open_waiting();
+
   std::string path_;
+  std::function<void()> on_wait_;
+  int timeout_ms_;
   int fd_ = -1;
 };
 

@@ -26,8 +26,9 @@ void TerminalRenderer::present(ScreenModel& screen) {
   render(screen, buffer_);
   if (buffer_.empty()) return;
   // Writing to the screen cannot fail for the program: a terminal that has gone is the
-  // business of SIGHUP, and a repaint follows SIGCONT.
-  static_cast<void>(write_all(fd_, buffer_));
+  // business of SIGHUP, and a repaint follows SIGCONT. A terminal left non-blocking is waited
+  // for; if a write fails all the same, what was sent is not known: repaint next time.
+  if (write_waiting(fd_, buffer_) != 0) invalidate();
 }
 
 void TerminalRenderer::render(ScreenModel& screen, std::string& out) {
@@ -91,7 +92,11 @@ void TerminalRenderer::send_cells(const ScreenModel& screen, std::string& out) {
       move_to(row, col, out);
       for (int c = col; c <= last; ++c) {
         const std::uint8_t ch = screen.cell(row, c).ch;
-        append_utf8(out, ch);
+        if (glyphs_ != nullptr) {
+          out += (*glyphs_)[ch];
+        } else {
+          append_utf8(out, ch);
+        }
         sent_.put(row, c, ch);
       }
       // After the last column the terminal waits to wrap: its cursor is not known then.

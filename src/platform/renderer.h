@@ -7,6 +7,7 @@
 
 #include "console/console_output.h"
 #include "console/screen_model.h"
+#include "platform/charset.h"
 
 namespace equalg::platform {
 
@@ -25,6 +26,10 @@ namespace equalg::platform {
 class TerminalRenderer : public console::ScreenPresenter {
  public:
   explicit TerminalRenderer(int fd) : fd_(fd) {}
+
+  // The characters are sent as glyphs holds them (a terminal in another set than UTF-8);
+  // null, the default: in UTF-8. glyphs must outlive the renderer.
+  void set_glyphs(const TerminalGlyphs* glyphs) { glyphs_ = glyphs; }
 
   void present(console::ScreenModel& screen) override;
   // The next present repaints everything (after SIGWINCH or SIGCONT the terminal may show
@@ -52,6 +57,7 @@ class TerminalRenderer : public console::ScreenPresenter {
   void move_to(int row, int col, std::string& out);
 
   int fd_;
+  const TerminalGlyphs* glyphs_ = nullptr;
   bool valid_ = false;
   int rows_ = 0;
   int cols_ = 0;

@@ -14,7 +14,13 @@ namespace equalg::platform {
 namespace {
 
 std::atomic<void (*)()> interrupt_action{nullptr};
+std::atomic<void (*)()> repaint_action{nullptr};
 std::atomic<bool> repaint_requested{false};
+
+void ask_for_repaint() {
+  repaint_requested.store(true);
+  if (auto action = repaint_action.load()) action();
+}
 
 constexpr int kHandledSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH};
 
@@ -52,32 +58,38 @@ void on_sigtstp(int) {
   raise(SIGTSTP);
   install(SIGTSTP, on_sigtstp, SA_RESTART);
   // In an orphaned process group the kernel drops the stop and no SIGCONT follows: raw mode
-  // again here (after a real stop SIGCONT has already done it, and this does nothing).
+  // again here (after a real stop SIGCONT has already done it, and this sets them again).
   reapply_terminal_for_signal();
-  repaint_requested.store(true);
+  ask_for_repaint();
   errno = saved_errno;
 }
 
 void on_sigcont(int) {
   const int saved_errno = errno;
   reapply_terminal_for_signal();
-  repaint_requested.store(true);
+  ask_for_repaint();
   errno = saved_errno;
 }
 
 void on_sigwinch(int) {
-  repaint_requested.store(true);
+  ask_for_repaint();
 }
 
 }  // namespace
 
-void install_signal_handlers(void (*on_interrupt)()) {
+void install_signal_handlers(void (*on_interrupt)(), void (*on_repaint)()) {
   interrupt_action.store(on_interrupt);
+  repaint_action.store(on_repaint);
   install(SIGINT, on_sigint, 0);  // no SA_RESTART: a blocked read must see the interrupt
   install(SIGPIPE, SIG_IGN, 0);
   install(SIGTERM, on_ending_signal, SA_RESETHAND | SA_NODEFER);
   install(SIGHUP, on_ending_signal, SA_RESETHAND | SA_NODEFER);
   install(SIGQUIT, on_ending_signal, SA_RESETHAND | SA_NODEFER);  // only from kill: ISIG is off
+  // A program gone wrong (an assertion, std::terminate, a bad access or instruction) leaves
+  // the terminal as it found it too; the default action follows, so a core dump still can.
+  for (int signal_number : {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL}) {
+    install(signal_number, on_ending_signal, SA_RESETHAND | SA_NODEFER);
+  }
   install(SIGTSTP, on_sigtstp, SA_RESTART);
   install(SIGCONT, on_sigcont, SA_RESTART);
   install(SIGWINCH, on_sigwinch, SA_RESTART);
@@ -87,11 +99,14 @@ bool take_repaint_request() {
   return repaint_requested.exchange(false);
 }
 
-void keep_signals_off_this_thread() {
+void start_thread_without_signals(const std::function<void()>& start) {
   sigset_t set;
+  sigset_t before;
   sigemptyset(&set);
   for (int signal_number : kHandledSignals) sigaddset(&set, signal_number);
-  pthread_sigmask(SIG_BLOCK, &set, nullptr);
+  pthread_sigmask(SIG_BLOCK, &set, &before);
+  start();
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
 }  // namespace equalg::platform

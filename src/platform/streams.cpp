@@ -1,6 +1,9 @@
 // streams.cpp: writing redirected standard output, reading redirected standard input.
 #include "platform/streams.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -9,9 +12,25 @@
 
 namespace equalg::platform {
 
+void reserve_standard_descriptors() {
+  for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // open takes the lowest free descriptor: this one, the lower ones being open by now.
+    const int null_fd = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    if (null_fd >= 0 && null_fd != fd) close(null_fd);  // no /dev/null where it should be
+  }
+}
+
 std::optional<core::FaultCode> FdSink::write(std::string_view bytes) {
   if (stopped_) return std::nullopt;
-  const int error = write_all(fd_, bytes);
+  if (!kind_known_) {
+    struct stat st {};
+    regular_file_ = fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
+    kind_known_ = true;
+  }
+  // A regular file never makes a write wait: no poll before each one (it doubled the system
+  // calls of a redirected run).
+  const int error = regular_file_ ? write_all(fd_, bytes) : write_waiting(fd_, bytes, on_wait_);
   if (error == 0) return std::nullopt;
   stopped_ = true;
   if (error != EPIPE) {

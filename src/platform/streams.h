@@ -12,20 +12,32 @@
 
 namespace equalg::platform {
 
+// Descriptors 0, 1 and 2 that are closed at start are opened on /dev/null, so that no file
+// the program opens later (the terminal, the printer) takes their place: with `equalg >&-`
+// the terminal would become standard output. Call first thing in main.
+void reserve_standard_descriptors();
+
 // Standard output when it is not the terminal. The program goes on whatever happens to the
 // stream, as the old program went on after a failed write: when the reader has gone (EPIPE,
 // SIGPIPE being ignored) writing stops silently; any other failure is reported once on
 // error_fd and writing stops too, so the output is cut short rather than left with a gap.
+// A stream that takes nothing for now (a full pipe, one left non-blocking by whoever started
+// the program) is waited for, as long as it takes; on_wait runs every short while meanwhile
+// and at every signal (the run control's check: a SIGINT break acts while the reader lags).
 class FdSink : public console::ByteSink {
  public:
-  explicit FdSink(int fd = STDOUT_FILENO, int error_fd = STDERR_FILENO)
-      : fd_(fd), error_fd_(error_fd) {}
+  explicit FdSink(int fd = STDOUT_FILENO, int error_fd = STDERR_FILENO,
+                  std::function<void()> on_wait = {})
+      : fd_(fd), error_fd_(error_fd), on_wait_(std::move(on_wait)) {}
 
   std::optional<core::FaultCode> write(std::string_view bytes) override;  // never a fault
 
  private:
   int fd_;
   int error_fd_;
+  std::function<void()> on_wait_;
+  bool kind_known_ = false;
+  bool regular_file_ = false;  // written straight away: a file never keeps a write waiting
   bool stopped_ = false;
 };
 

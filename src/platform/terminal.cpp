@@ -8,6 +8,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <string>
 
 #include "platform/sequences.h"
 
@@ -42,14 +46,17 @@ termios raw_modes_of(const termios& original) {
 }  // namespace
 
 namespace {
+constexpr int kRestoreWaitMs = 50;  // how long the restore waits for a terminal to take bytes
+constexpr int kMinRows = 3;
 constexpr int kMaxRows = 255;
 constexpr int kMaxCols = 254;  // column cols + 1 must still fit 8 bits: a full row
 }  // namespace
 
 TerminalSize terminal_size(int fd) {
   winsize size{};
-  // A single row leaves no room for a scrolling region above the last one.
-  if (ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_row < 2 || size.ws_col == 0) {
+  // The scrolling region is every row but the last, and DECSTBM needs two rows at least:
+  // a terminal of one or two rows counts as the standard screen.
+  if (ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_row < kMinRows || size.ws_col == 0) {
     return kStandardScreen;
   }
   // The console keeps its rows and columns in 8 bits: a larger terminal is used in part.
@@ -60,8 +67,18 @@ bool is_terminal(int fd) {
   return isatty(fd) == 1;
 }
 
+bool terminal_places_cursor() {
+  const char* term = std::getenv("TERM");
+  return term == nullptr || std::string_view(term) != "dumb";
+}
+
 int open_terminal() {
   return open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+}
+
+int open_terminal_for_keys(int fd) {
+  const char* name = ttyname(fd);
+  return name == nullptr ? -1 : open(name, O_RDONLY | O_NOCTTY | O_CLOEXEC);
 }
 
 int write_all(int fd, std::string_view bytes) {
@@ -72,6 +89,36 @@ int write_all(int fd, std::string_view bytes) {
       return errno;
     }
     bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return 0;
+}
+
+int write_waiting(int fd, std::string_view bytes, const std::function<void()>& on_wait,
+                  int stall_ms) {
+  using Clock = std::chrono::steady_clock;
+  Clock::duration stalled{};
+  while (!bytes.empty()) {
+    // Poll first: after POLLOUT a write of at most PIPE_BUF bytes does not block on a pipe,
+    // and a descriptor left blocking by whoever shares it is written as if it were not.
+    pollfd p{fd, POLLOUT, 0};
+    const Clock::time_point before = Clock::now();
+    const int ready = poll(&p, 1, kWriteSliceMs);
+    if (ready < 0 && errno != EINTR) return errno;
+    if (ready > 0) {
+      const ssize_t n = write(fd, bytes.data(), std::min<std::size_t>(bytes.size(), PIPE_BUF));
+      if (n > 0) {
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+        stalled = {};
+        continue;
+      }
+      if (n < 0 && errno != EINTR && errno != EAGAIN) return errno;
+      // Ready but nothing taken: a device that answers poll falsely (the lp driver has no
+      // poll of its own); wait the slice all the same instead of spinning.
+      if (n < 0 && errno == EAGAIN) poll(nullptr, 0, kWriteSliceMs);
+    }
+    stalled += Clock::now() - before;
+    if (stall_ms >= 0 && stalled >= std::chrono::milliseconds(stall_ms)) return ETIMEDOUT;
+    if (on_wait) on_wait();
   }
   return 0;
 }
@@ -99,6 +146,12 @@ RawMode::RawMode(int fd, int screen_fd) : fd_(fd), screen_fd_(screen_fd) {
   restore_bytes_.append(kRestoreCursor);
   restore_bytes_.append(kDefaultCursorShape);
   restore_bytes_.append(kShowCursor);
+  // A description of the screen of its own, non-blocking, for the restore: a terminal that
+  // takes no output (its reader stopped, output suspended) must not hold up the way out.
+  if (screen_fd_ >= 0) {
+    const std::string self = "/proc/self/fd/" + std::to_string(screen_fd_);
+    restore_fd_ = open(self.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  }
   saved_ = tcgetattr(fd_, &original_) == 0;
   if (saved_) raw_modes_ = raw_modes_of(original_);
   // Known to the signal handlers before the modes change: a SIGTERM right after the change
@@ -107,11 +160,23 @@ RawMode::RawMode(int fd, int screen_fd) : fd_(fd), screen_fd_(screen_fd) {
   if (saved_) tcsetattr(fd_, TCSANOW, &raw_modes_);
 }
 
+RawMode::~RawMode() {
+  restore();
+  if (restore_fd_ >= 0) close(restore_fd_);
+}
+
 void RawMode::put_back() noexcept {
   if (!engaged_.exchange(false)) return;
-  // Nothing can be done about a failure here: the terminal has gone (SIGHUP) or the process
-  // is on its way out.
-  if (screen_fd_ >= 0) static_cast<void>(write_all(screen_fd_, restore_bytes_));
+  // Best effort, never blocking: the bytes go if the terminal takes them within a moment,
+  // else they are dropped (nothing can be done about a failure here: the terminal has gone,
+  // or the process is on its way out). The modes go back whatever happened to the bytes.
+  if (screen_fd_ >= 0) {
+    pollfd p{screen_fd_, POLLOUT, 0};
+    if (poll(&p, 1, kRestoreWaitMs) > 0 && (p.revents & POLLOUT) != 0) {
+      const int fd = restore_fd_ >= 0 ? restore_fd_ : screen_fd_;
+      [[maybe_unused]] const ssize_t sent = write(fd, restore_bytes_.data(), restore_bytes_.size());
+    }
+  }
   if (saved_) tcsetattr(fd_, TCSANOW, &original_);
 }
 
@@ -127,7 +192,12 @@ void RawMode::suspend() noexcept {
 }
 
 void RawMode::reapply() noexcept {
-  if (!wanted_.load() || engaged_.exchange(true)) return;
+  // Set whatever the flag says: a continue that overtook the stop (or a shell that set its own
+  // modes at fg) leaves the terminal cooked while engaged_ still holds. From a background
+  // process group tcsetattr stops the program with SIGTTOU; the fg that follows resumes the
+  // call, so raw mode comes back exactly when the program is in the foreground again.
+  if (!wanted_.load()) return;
+  engaged_.store(true);
   if (saved_) tcsetattr(fd_, TCSANOW, &raw_modes_);
 }
 

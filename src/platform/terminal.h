@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -18,18 +19,35 @@ struct TerminalSize {
 inline constexpr TerminalSize kStandardScreen{25, 80};
 
 // The size the terminal at fd reports (TIOCGWINSZ); the standard 25 x 80 when it reports none
-// or a single row.
+// or fewer than 3 rows (no scrolling region of two rows above the last).
 TerminalSize terminal_size(int fd);
 
 bool is_terminal(int fd);
+
+// Whether the terminal named by TERM can place the cursor: not "dumb" (Emacs shells, some
+// editors' and CI consoles), where the screen's sequences would show as garbage.
+bool terminal_places_cursor();
 
 // The process's controlling terminal, read-write (for the screen when standard input is the
 // keyboard but standard output is redirected). -1 when there is none.
 int open_terminal();
 
+// The terminal at fd opened again for reading (standard output may be open for writing only),
+// to watch its keyboard. -1 when fd is no terminal or it cannot be opened.
+int open_terminal_for_keys(int fd);
+
 // Writes every byte, going on after short writes and EINTR. 0 when all were written, else the
 // errno of the write that failed. Async-signal-safe.
 [[nodiscard]] int write_all(int fd, std::string_view bytes);
+
+// Writes every byte to fd without ever blocking in write: while fd takes nothing (a full pipe,
+// a stream left non-blocking, a printer that is not ready) the wait is a poll of at most
+// kWriteSliceMs, after which, and after every signal, on_wait runs (it may not return: a
+// break). The waits count towards stall_ms only while no byte is taken; after stall_ms without
+// one the result is ETIMEDOUT (-1: no such limit). 0 when all were written, else the errno.
+inline constexpr int kWriteSliceMs = 20;
+[[nodiscard]] int write_waiting(int fd, std::string_view bytes,
+                                const std::function<void()>& on_wait = {}, int stall_ms = -1);
 
 // Waits up to timeout_ms for bytes, then reads what is there (at most size bytes). Returns the
 // number read; 0 when none came in time or the wait was interrupted by a signal; -1 at the
@@ -48,16 +66,18 @@ void discard_input(int fd);
 class RawMode {
  public:
   RawMode(int fd, int screen_fd);
-  ~RawMode() { restore(); }
+  ~RawMode();
   RawMode(const RawMode&) = delete;
   RawMode& operator=(const RawMode&) = delete;
 
   // The original modes and the screen back, for good. Safe twice, and async-signal-safe:
-  // tcsetattr and one write of prepared bytes.
+  // tcsetattr and one write of prepared bytes, which never blocks: a terminal that takes no
+  // output within a moment does not get them.
   void restore() noexcept;
   // The same while the process is stopped (SIGTSTP): reapply() may switch raw mode on again.
   void suspend() noexcept;
-  // Raw mode again after a stop (SIGCONT), unless restore() was called. Async-signal-safe.
+  // Raw mode again after a stop (SIGCONT), unless restore() was called, whatever the modes
+  // are now. Async-signal-safe.
   void reapply() noexcept;
 
   bool raw() const { return saved_ && engaged_.load(); }
@@ -69,6 +89,7 @@ class RawMode {
 
   int fd_;
   int screen_fd_;
+  int restore_fd_ = -1;  // the screen opened again, non-blocking; -1: write to screen_fd
   bool saved_ = false;  // the original termios could be read: fd is a terminal
   termios original_{};
   termios raw_modes_{};

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -22,11 +23,30 @@ class KeyboardBuffer : public console::KeySource, public ClosingKeyWait {
                  std::function<void()> discard_terminal = {})
       : requests_(requests), check_(check), discard_terminal_(std::move(discard_terminal)) {}
 
+  // At most this many keys wait; the old keyboard held a few and beeped when full. 64 Ki keys
+  // keep a pasted input file of some hundred equations working.
+  static constexpr std::size_t kCapacity = 64 * 1024;
+
   // Runs in the program's flow every short while that a reader waits for a key (a repaint
   // after the terminal was resized or the program continued after a stop).
   void set_idle_work(std::function<void()> work) { idle_work_ = std::move(work); }
+  // Rings the bell, once for all the keys dropped while the buffer was full; run in the
+  // program's flow when the input next takes or waits for a key.
+  void set_overflow_bell(std::function<void()> bell) { overflow_bell_ = std::move(bell); }
 
+  // No key is kept: the input is another stream, and of the keyboard only the monitor's
+  // requests count. Before the monitor starts.
+  void drop_all_keys() { drop_all_ = true; }
+
+  // Queues the key, or drops it: from kCapacity keys waiting until only half as many wait,
+  // and when the keys typed ahead were discarded since begin_batch.
   void push(console::Key key);
+  // The monitor, before each read of the terminal: the keys it pushes from what it reads are
+  // typed ahead of any discard that comes before they are pushed.
+  void begin_batch();
+  // Whether the keys typed ahead were discarded since begin_batch (the bytes in hand and a
+  // sequence half decoded belong to them).
+  bool batch_discarded();
   void wake();  // a request was posted: let a waiting reader run step_check now
   // No key will come any more (the terminal has gone): once the keys already there are
   // taken, next_key ends the input and wait_for_key returns at once.
@@ -46,12 +66,20 @@ class KeyboardBuffer : public console::KeySource, public ClosingKeyWait {
   static constexpr auto kPollInterval = std::chrono::milliseconds(20);
   core::Requests& requests_;
   core::StepCheck check_;
+  void ring_overflow_bell();
+
   std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<console::Key> keys_;
   bool closed_ = false;
+  bool drop_all_ = false;
+  std::uint64_t discards_ = 0;  // how many times the keys typed ahead were discarded
+  std::uint64_t batch_ = 0;     // discards_ when the monitor's current batch began
+  bool dropping_ = false;       // the buffer was full: keys dropped until half is taken
+  bool bell_owed_ = false;      // keys were dropped and the bell has not sounded for them
   std::function<void()> discard_terminal_;
   std::function<void()> idle_work_;
+  std::function<void()> overflow_bell_;
 };
 
 }  // namespace equalg::runctl

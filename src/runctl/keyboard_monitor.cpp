@@ -59,17 +59,25 @@ KeyboardMonitor::~KeyboardMonitor() {
 }
 
 void KeyboardMonitor::start() {
-  thread_ = std::thread([this] { read_loop(); });
+  // SIGINT must interrupt the main thread's waits, from the thread's first instruction on.
+  platform::start_thread_without_signals(
+      [this] { thread_ = std::thread([this] { read_loop(); }); });
 }
 
 void KeyboardMonitor::read_loop() {
-  platform::keep_signals_off_this_thread();  // SIGINT must interrupt the main thread's waits
   platform::KeyDecoder decoder;
   std::array<std::uint8_t, 256> bytes{};
   std::vector<Key> keys;
   while (!stop_.load(std::memory_order_relaxed)) {
+    buffer_.begin_batch();
     const int n = platform::read_some(fd_, bytes.data(), bytes.size(), kReadTimeoutMs);
     keys.clear();
+    if (buffer_.batch_discarded()) {
+      // The keys typed ahead were discarded while this read waited: what it read may be
+      // typed before, and a sequence begun before the discard must not take the next bytes.
+      decoder = platform::KeyDecoder{};
+      if (n >= 0) continue;
+    }
     if (n > 0) {
       platform::feed(
           decoder, std::span<const std::uint8_t>(bytes.data(), static_cast<std::size_t>(n)), keys);
@@ -77,6 +85,7 @@ void KeyboardMonitor::read_loop() {
       platform::escape_timeout(decoder, keys);
     } else if (n < 0) {
       buffer_.close();  // the terminal has gone: the input ends
+      requests_.post(core::kKeyboardGone);
       break;
     }
     for (const Key& key : keys) monitor_key(key, requests_, buffer_);

@@ -29,6 +29,7 @@ void clear_status(RunControl& run) {
 }
 
 [[noreturn]] void ending(RunControl& run) {
+  run.ending = true;
   clear_status(run);
   console::ConsoleOutput& out = *run.out;
   if (run.stop_code != 0 && run.stdin_is_console && run.stdout_is_console &&
@@ -48,11 +49,12 @@ void clear_status(RunControl& run) {
 }
 
 [[noreturn]] void interrupt(RunControl& run) {
+  run.ending = true;
   if (run.key_wait != nullptr) run.key_wait->discard_typed_ahead();
   run.stop_code = kBreakStopCode;
   clear_status(run);
   run.out->set_printer_echo(false);  // the texts of the ending are not printed
-  run.out->write_chars(kBreakText);
+  run.out->write_text(kBreakText);   // an item: the fit rule keeps it whole on one row
   ending(run);
 }
 
@@ -83,6 +85,7 @@ std::string fault_report(FaultCode code, NumberedLine line, std::uint32_t code_o
 
 void report_fault(RunControl& run, const core::Fault& fault, NumberedLine line) {
   run.stop_code = static_cast<std::uint16_t>(fault.code);
+  run.ending = true;
   // Where the failing operation called raise_fault from, relative to the program's first byte.
   const auto base = reinterpret_cast<std::uintptr_t>(__executable_start);
   const auto code_offset = static_cast<std::uint32_t>(fault.return_address - base);
@@ -100,7 +103,22 @@ void end_run(RunControl& run) {
   ending(run);
 }
 
+namespace {
+
+// In the ending only a break counts: the text of the ending may wait for a reader that never
+// reads, and a second Ctrl+Break (or SIGINT) must still end the program.
+void take_requests_while_ending(RunControl& run) {
+  if ((run.requests->pending.exchange(0, std::memory_order_relaxed) & core::kBreakRequest) == 0) {
+    return;
+  }
+  if (run.restore_system) run.restore_system();
+  run.exit_process(0);
+}
+
+}  // namespace
+
 void take_requests(RunControl& run) {
+  if (run.ending) return take_requests_while_ending(run);
   core::Requests& requests = *run.requests;
   for (;;) {
     const std::uint32_t bits = requests.pending.load(std::memory_order_relaxed);
@@ -121,6 +139,15 @@ void take_requests(RunControl& run) {
       interrupt(run);
     }
     if (requests.take(core::kStatusRequest) && run.show_status) run.show_status();
+    if (requests.take(core::kRepaintRequest)) {
+      if (run.repaint) run.repaint();
+      continue;
+    }
+    if (requests.take(core::kKeyboardGone)) {
+      // In a search or a pause no read will ever see the end: it ends the run here.
+      requests.paused.store(false, std::memory_order_relaxed);
+      core::raise_fault(FaultCode::kInputPastEndOfFile);
+    }
     // No other request is posted in the program; one that is would only cost a pass here.
     requests.take(core::kPollRequest);
     if (!requests.paused.load(std::memory_order_relaxed)) return;

@@ -22,6 +22,7 @@ struct ClosingKeyWait {
 
 struct RunControl {
   std::uint16_t stop_code = 0;  // 0 running or normal end; the message number; 0x800D break
+  bool ending = false;          // the ending has begun: a further break ends the process
   bool stdin_is_console = false;
   bool stdout_is_console = false;
   console::ConsoleOutput* out = nullptr;
@@ -30,6 +31,7 @@ struct RunControl {
   std::function<void()> wake_while_paused;     // called between the checks of a pause
   std::function<void()> show_status;           // the status of a long search, when it is due
   std::function<void()> clear_status;          // put away before anything of an ending shows
+  std::function<void()> repaint;               // draws the screen again (a repaint request)
   std::function<void()> restore_system;        // terminal modes and signal handling back
   std::function<void(int)> exit_process;       // ends the process with the status
 };
@@ -47,7 +49,8 @@ core::StepCheck step_check_of(RunControl& run);
 // The report line: message, numbered line, module and the address SSSS:OOOO.
 std::string fault_report(core::FaultCode code, core::NumberedLine line, std::uint32_t code_offset);
 
-// step_check's slow path: takes the pending requests in the order echo, pause, break.
+// step_check's slow path: takes the pending requests in the order echo, pause, break; then a
+// repaint, and the keyboard's terminal gone, which ends the run as the end of input does.
 void take_requests(RunControl& run);
 
 // Ctrl+C or Ctrl+Break typed in an input line: the break is taken at once.

@@ -70,7 +70,8 @@ std::string search_status(const core::SolveState& st, double seconds, int width)
 }
 
 StatusTicker::StatusTicker(core::Requests& requests) : requests_(requests) {
-  thread_ = std::thread([this] { run(); });
+  // SIGINT must interrupt the main thread's waits, from the thread's first instruction on.
+  platform::start_thread_without_signals([this] { thread_ = std::thread([this] { run(); }); });
 }
 
 StatusTicker::~StatusTicker() {
@@ -110,7 +111,6 @@ double StatusTicker::seconds() const {
 }
 
 void StatusTicker::run() {
-  platform::keep_signals_off_this_thread();  // SIGINT must interrupt the main thread's waits
   std::unique_lock lock(mutex_);
   while (!stop_) {
     if (!searching_) {

@@ -2,7 +2,7 @@
 # test_no_controlling_terminal.sh: the keyboard is a terminal that is not the process's
 # controlling terminal (a new session: no /dev/tty, no SIGHUP when it closes). With standard
 # output redirected the keys still work in raw mode; when the terminal goes away the input
-# ends and the run ends with status 0 instead of waiting for ever.
+# ends and the run ends with status 0 instead of waiting for ever, also while it is paused.
 source "$(dirname "$0")/lib.sh" "$@"
 
 python3 - "$program" "$work" <<'PY' || failures=$((failures + 1))
@@ -48,13 +48,18 @@ with open(path, "wb") as out:
             print("ok: keys with no controlling terminal")
     os.close(master)
 
-# The terminal as screen and keyboard goes away at the degree prompt.
-master, child = start(None)
-time.sleep(0.3)
-os.read(master, 4096)  # the banner, drawn on the terminal
-os.close(master)
-if ended(child, "terminal gone"):
-    print("ok: terminal gone")
+# The terminal as screen and keyboard goes away at the degree prompt, and while the run is
+# paused there (Alt+Ctrl+S): no read will see the end of the input, the pause must end too.
+for keys, why in ((b"", "terminal gone"), (b"\x1b\x13", "terminal gone while paused")):
+    master, child = start(None)
+    time.sleep(0.3)
+    os.read(master, 4096)  # the banner, drawn on the terminal
+    if keys:
+        os.write(master, keys)
+        time.sleep(0.3)  # the pause is taken by the key wait's next check
+    os.close(master)
+    if ended(child, why):
+        print(f"ok: {why}")
 sys.exit(1 if failed else 0)
 PY
-finish 2
+finish 3

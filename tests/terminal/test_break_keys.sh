@@ -57,3 +57,15 @@ tt_text 12
 tt_wait_row 9 "${TT_DEGREE_PROMPT}12"
 tt_keys C-c x
 expect_break_ending "${TT_DEGREE_PROMPT}12*Break*" "Ctrl+C followed at once by x"
+
+# *Break* is an item like any other: with 5 columns left on the row (35 of the prompt, 40
+# typed) it goes whole to the next row instead of being broken across two.
+ones=$(printf '1%.0s' $(seq 40))
+tt_start
+tt_wait_first_prompt
+tt_text "$ones"
+tt_wait_row 9 "${TT_DEGREE_PROMPT}$ones"
+tt_hex 1b 03
+tt_wait_text "$TT_HIT_ANY_KEY"
+tt_expect_rows 9 "${TT_DEGREE_PROMPT}$ones" "*Break*" "$TT_HIT_ANY_KEY"
+tt_ok "Alt+Ctrl+C after 40 typed characters: *Break* whole on the next row"

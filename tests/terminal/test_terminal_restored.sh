@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # test_terminal_restored.sh: the program runs from a shell inside the pane; after every way out
-# (normal end, a fault with its key wait, Alt+Ctrl+C, SIGTERM, SIGHUP) the shell finds the
+# (normal end, a fault with its key wait, Alt+Ctrl+C, SIGTERM, SIGHUP, SIGABRT, SIGSEGV) the shell finds the
 # terminal modes (stty -g) and the pane's modes (cursor shown, scrolling region, keypad, ...)
 # as they were before the program started.
 source "$(dirname "$0")/lib.sh"
@@ -13,6 +13,7 @@ modes='cursor=#{cursor_flag} insert=#{insert_flag} keypad_cursor=#{keypad_cursor
 start_in_shell() {
   rm -f "$TT_DIR"/{go,quit,before,after,pid,status,done}
   tt_start_shell "cd $(printf '%q' "$TT_DIR") || exit 1
+    ulimit -c 0
     while [ ! -e go ]; do sleep 0.05; done
     stty -g >before
     sh -c 'echo \$\$ >pid; exec \"\$0\"' $(printf '%q' "$TT_PROGRAM")
@@ -67,7 +68,9 @@ tt_hex 1b 03
 answer_key_wait
 expect_restored "Alt+Ctrl+C and its key wait"
 
-for signal in TERM HUP; do
+# ABRT and SEGV as a failed assertion or a bad access would raise them (no core file: the
+# pane's shell sets ulimit -c 0).
+for signal in TERM HUP ABRT SEGV; do
   start_in_shell
   kill -"$signal" "$(cat "$TT_DIR/pid")"
   expect_restored "SIG$signal at the degree prompt"

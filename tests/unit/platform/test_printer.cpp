@@ -104,6 +104,31 @@ TEST(PrinterDevice, FailuresBecomeMessageNumbers) {
   EXPECT_FALSE(exists("/dev/equalg-no-such-printer")) << "no file is made in /dev";
 }
 
+// A printer that is not there is never made a file on the devices' file system, however the
+// path leads there: another spelling of /dev, a link to /dev, a link to a name in /dev.
+TEST(PrinterDevice, NoFileIsMadeAmongTheDevices) {
+  Scratch scratch;
+  const std::string dev_link = scratch.file("devices");
+  const std::string name_link = scratch.file("printer-link");
+  ASSERT_EQ(symlink("/dev", dev_link.c_str()), 0);
+  ASSERT_EQ(symlink("/dev/equalg-no-such-printer", name_link.c_str()), 0);
+  const std::string paths[] = {"//dev/equalg-no-such-printer", "/dev/./equalg-no-such-printer",
+                               dev_link + "/equalg-no-such-printer", name_link};
+  for (const auto& path : paths) {
+    SCOPED_TRACE(path);
+    PrinterDevice printer(path);
+    EXPECT_EQ(printer.write("x"), kDeviceUnavailable);
+    EXPECT_FALSE(exists("/dev/equalg-no-such-printer"));
+    unlink("/dev/equalg-no-such-printer");  // for the next path, had one made it
+  }
+  const std::string outside = scratch.file("elsewhere.txt");
+  const std::string outside_link = scratch.file("elsewhere-link");
+  ASSERT_EQ(symlink(outside.c_str(), outside_link.c_str()), 0);
+  PrinterDevice printer(outside_link);
+  EXPECT_EQ(printer.write("x"), std::nullopt) << "a link to a new file elsewhere makes that file";
+  EXPECT_EQ(contents(outside), "x");
+}
+
 TEST(PrinterDevice, AReaderThatHasGoneIsAnIoError) {
   signal(SIGPIPE, SIG_IGN);  // as the program runs
   int fds[2];
@@ -112,6 +137,30 @@ TEST(PrinterDevice, AReaderThatHasGoneIsAnIoError) {
   PrinterDevice printer("/proc/self/fd/" + std::to_string(fds[1]));
   EXPECT_EQ(printer.write("x"), kDeviceIoError);
   close(fds[1]);
+}
+
+// A printer that never takes a byte: neither the open nor the write blocks, the wait calls
+// back every short while, and it ends in "Device timeout".
+TEST(PrinterDevice, AStalledPrinterTimesOut) {
+  Scratch scratch;
+  const std::string fifo = scratch.file("printer.fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  int waits = 0;
+  {
+    PrinterDevice printer(fifo, [&waits] { ++waits; }, 200);
+    EXPECT_EQ(printer.write("x"), kDeviceTimeout) << "no reader: the open";
+  }
+  EXPECT_GT(waits, 0);
+  const int holder = open(fifo.c_str(), O_RDWR | O_NONBLOCK);  // a reader that reads nothing
+  ASSERT_GE(holder, 0);
+  const std::string full(1 << 20, 'x');
+  while (::write(holder, full.data(), full.size()) > 0) {
+  }
+  waits = 0;
+  PrinterDevice printer(fifo, [&waits] { ++waits; }, 200);
+  EXPECT_EQ(printer.write("x"), kDeviceTimeout) << "a full FIFO: the write";
+  EXPECT_GT(waits, 0);
+  close(holder);
 }
 
 TEST(PrinterDevice, WriteErrorsSortedByDevice) {

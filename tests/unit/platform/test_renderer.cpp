@@ -1,8 +1,12 @@
 // test_renderer.cpp: the renderer's bytes, played on a tiny terminal, must show the model.
 #include "platform/renderer.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include <algorithm>
 #include <random>
@@ -432,6 +436,38 @@ TEST(TerminalRenderer, PresentWritesTheBytesOnce) {
   EXPECT_EQ(got, want);
   close(pipe_fds[0]);
   close(pipe_fds[1]);
+}
+
+// A terminal left non-blocking and full for now: the renderer waits until it takes the bytes,
+// instead of believing it drew what was refused.
+TEST(TerminalRenderer, AFullNonBlockingTerminalIsWaitedFor) {
+  int pipe_fds[2];
+  ASSERT_EQ(pipe(pipe_fds), 0);
+  ASSERT_EQ(fcntl(pipe_fds[1], F_SETFL, O_NONBLOCK), 0);
+  const std::string filler(4096, 'f');
+  std::size_t filled = 0;
+  for (ssize_t n; (n = write(pipe_fds[1], filler.data(), filler.size())) > 0;) {
+    filled += static_cast<std::size_t>(n);
+  }
+  std::string drained;
+  std::thread reader([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the terminal lags
+    char buffer[4096];
+    for (ssize_t n; (n = read(pipe_fds[0], buffer, sizeof buffer)) > 0;) {
+      drained.append(buffer, static_cast<std::size_t>(n));
+    }
+  });
+  ScreenModel model;
+  put_text(model, "x( 1 )= 2");
+  ScreenModel copy = model;
+  TerminalRenderer renderer(pipe_fds[1]);
+  renderer.present(model);
+  close(pipe_fds[1]);
+  reader.join();
+  close(pipe_fds[0]);
+  TerminalRenderer twin(-1);
+  ASSERT_GE(drained.size(), filled);
+  EXPECT_EQ(drained.substr(filled), render(twin, copy));
 }
 
 // Random edits, scrolls, bells and cursor changes, presented now and then: after every

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -94,6 +95,25 @@ TEST(Signals, SigwinchAsksForARepaintOnce) {
       ::testing::ExitedWithCode(0), "");
 }
 
+// A thread started so has the signals blocked at its first instruction; the caller keeps its
+// own mask.
+TEST(Signals, ThreadsStartWithTheSignalsBlocked) {
+  bool blocked_in_thread = false;
+  std::thread thread;
+  start_thread_without_signals([&] {
+    thread = std::thread([&blocked_in_thread] {
+      sigset_t mask;
+      pthread_sigmask(SIG_BLOCK, nullptr, &mask);
+      blocked_in_thread = sigismember(&mask, SIGINT) == 1 && sigismember(&mask, SIGWINCH) == 1;
+    });
+  });
+  sigset_t mine;
+  pthread_sigmask(SIG_BLOCK, nullptr, &mine);
+  thread.join();
+  EXPECT_TRUE(blocked_in_thread);
+  EXPECT_EQ(sigismember(&mine, SIGINT), 0) << "the caller's mask is as it was";
+}
+
 // SIGTERM, SIGHUP and SIGQUIT end the program by the signal itself, with the terminal put back
 // first.
 TEST(Signals, EndingSignalsRestoreTheTerminalFirst) {
@@ -109,6 +129,48 @@ TEST(Signals, EndingSignalsRestoreTheTerminalFirst) {
         },
         ::testing::KilledBySignal(signal_number), "");
     EXPECT_EQ(pty.screen_bytes(), kRestoreBytes);
+    EXPECT_TRUE(pty.cooked());
+  }
+}
+
+// The signals of a program gone wrong (an assertion, std::terminate, a bad access, a bad
+// instruction): the terminal put back, then the signal's default action, a core dump included.
+TEST(Signals, AbortsRestoreTheTerminalFirst) {
+  for (int signal_number : {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL}) {
+    SCOPED_TRACE(signal_number);
+    Pty pty;
+    EXPECT_EXIT(
+        {
+          rlimit no_core{};  // the test leaves no core file behind
+          setrlimit(RLIMIT_CORE, &no_core);
+          RawMode raw(pty.slave(), pty.slave());
+          install_signal_handlers(note_interrupt);
+          if (signal_number == SIGABRT) std::abort();
+          raise(signal_number);
+          std::_Exit(1);  // not reached
+        },
+        ::testing::KilledBySignal(signal_number), "");
+    EXPECT_EQ(pty.screen_bytes(), kRestoreBytes);
+    EXPECT_TRUE(pty.cooked());
+  }
+}
+
+// A terminal that takes no output (its reader has stopped): the restore bytes are dropped
+// rather than waited for, the modes still go back, and the signal ends the program at once.
+TEST(Signals, EndingSignalsDoNotWaitForAStalledTerminal) {
+  for (int signal_number : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal_number);
+    Pty pty;
+    EXPECT_EXIT(
+        {
+          RawMode raw(pty.slave(), pty.slave());
+          install_signal_handlers(note_interrupt);
+          tcflow(pty.slave(), TCOOFF);  // output suspended: a write waits for ever
+          alarm(5);  // a handler that blocks ends by SIGALRM instead
+          raise(signal_number);
+          std::_Exit(1);  // not reached
+        },
+        ::testing::KilledBySignal(signal_number), "");
     EXPECT_TRUE(pty.cooked());
   }
 }
@@ -138,6 +200,23 @@ TEST(Signals, StopAndContinue) {
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "raw mode again and a repaint asked for";
+}
+
+// Whatever the program believed about the modes, a continue puts raw mode back: a SIGCONT that
+// came while the stop was still on its way leaves the shell's modes in force after fg.
+TEST(Signals, ContinueRestoresRawModeWhateverTheShellLeft) {
+  Pty pty;
+  const termios cooked = pty.modes();
+  EXPECT_EXIT(
+      {
+        RawMode raw(pty.slave(), pty.slave());
+        install_signal_handlers(note_interrupt);
+        raise(SIGCONT);  // continued early: the program's modes are still in force
+        tcsetattr(pty.slave(), TCSANOW, &cooked);  // the shell's, after its fg
+        raise(SIGCONT);
+        std::_Exit(is_raw(pty.slave()) ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

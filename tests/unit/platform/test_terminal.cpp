@@ -100,6 +100,13 @@ TEST(Terminal, SizeFromTheTerminalOrTheStandardScreen) {
   ASSERT_EQ(ioctl(pty.master(), TIOCSWINSZ, &size), 0);
   EXPECT_EQ(terminal_size(pty.slave()).rows, 25) << "one row leaves no scrolling region";
 
+  size.ws_row = 2;
+  ASSERT_EQ(ioctl(pty.master(), TIOCSWINSZ, &size), 0);
+  EXPECT_EQ(terminal_size(pty.slave()).rows, 25) << "a region of one row cannot scroll";
+  size.ws_row = 3;
+  ASSERT_EQ(ioctl(pty.master(), TIOCSWINSZ, &size), 0);
+  EXPECT_EQ(terminal_size(pty.slave()).rows, 3) << "the smallest screen taken as it is";
+
   size.ws_row = 65535;
   size.ws_col = 65535;
   ASSERT_EQ(ioctl(pty.master(), TIOCSWINSZ, &size), 0);

@@ -179,5 +179,42 @@ TEST_F(RunFixture, AClosedKeyboardEndsTheInputAfterItsKeys) {
   buffer.wait_for_key();  // returns at once instead of waiting for ever
 }
 
+// Keys the monitor read before a discard but pushes after it were typed ahead too: dropped.
+TEST_F(RunFixture, KeysReadBeforeADiscardAreDiscardedWithIt) {
+  KeyboardBuffer buffer(requests, core::StepCheck{});
+  buffer.begin_batch();
+  buffer.discard_typed_ahead();
+  EXPECT_TRUE(buffer.batch_discarded());
+  buffer.push(Key{std::uint8_t{'a'}});
+  EXPECT_FALSE(buffer.key_waiting()) << "read before the discard";
+  buffer.begin_batch();
+  EXPECT_FALSE(buffer.batch_discarded());
+  buffer.push(Key{std::uint8_t{'b'}});
+  EXPECT_EQ(buffer.next_key(), std::optional<Key>(Key{std::uint8_t{'b'}})) << "read after it";
+}
+
+// A paste larger than the buffer: the keys past the bound are dropped with one bell, rung in
+// the program's flow when the input next reads; Ctrl+Break still acts.
+TEST_F(RunFixture, AFullKeyboardBufferDropsKeysWithOneBell) {
+  KeyboardBuffer buffer(requests, core::StepCheck{});
+  int bells = 0;
+  buffer.set_overflow_bell([&bells] { ++bells; });
+  for (std::size_t i = 0; i < KeyboardBuffer::kCapacity + 1000; ++i) {
+    monitor_key(Key{std::uint8_t{'1'}}, requests, buffer);
+  }
+  monitor_key(Key{KeyName::kCtrlBreak}, requests, buffer);
+  EXPECT_EQ(requests.pending.exchange(0), kBreakRequest) << "Ctrl+Break is never dropped";
+  std::size_t taken = 0;
+  while (buffer.key_waiting()) {
+    buffer.next_key();
+    ++taken;
+  }
+  EXPECT_EQ(taken, KeyboardBuffer::kCapacity);
+  EXPECT_EQ(bells, 1) << "one bell for all the keys dropped";
+  buffer.push(Key{std::uint8_t{'2'}});
+  EXPECT_EQ(buffer.next_key(), std::optional<Key>(Key{std::uint8_t{'2'}})) << "room again";
+  EXPECT_EQ(bells, 1);
+}
+
 }  // namespace
 }  // namespace equalg::runctl
