@@ -1,8 +1,8 @@
 # Thin wrapper over the CMake presets.
 .PHONY: run build install check bench clean
 
-# Where `make install` puts bin/equalg and share/man/man1/equalg.1; PREFIX=$HOME/.local
-# needs no root.
+# Where `make install` puts bin/equalg, share/man/man1/equalg.1, libequalg and the Python
+# module; PREFIX=$HOME/.local needs no root.
 PREFIX ?= /usr/local
 
 # The program alone (the tests are built by `make check`).
@@ -13,7 +13,10 @@ build:
 run: build
 	./build/release/src/dialogue/equalg
 
-install: build
+# The program, libequalg and (with pybind11-dev and python3-dev) the Python module.
+install:
+	cmake --preset release >/dev/null
+	cmake --build --preset release --target equalg_installed
 	cmake --install build/release --prefix "$(PREFIX)"
 
 # Every test, with GCC, with Clang, and under the sanitizers (ThreadSanitizer over the unit

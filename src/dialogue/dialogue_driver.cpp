@@ -7,16 +7,13 @@
 #include "arith/arithmetic.h"
 #include "console/text_field.h"
 #include "dialogue/texts.h"
-#include "solver/factor_roots.h"
-#include "solver/factor_search.h"
-#include "verify/horner_check.h"
+#include "results/solve_and_report.h"
 
 namespace equalg::dialogue {
 
 namespace {
 
 using arith::assign_entry;
-using arith::read_entry;
 using arith::store_value;
 using arith::Working;
 using core::NumberedLine;
@@ -109,31 +106,6 @@ void read_coefficients(DialogueDriver& d) {
   }
 }
 
-void start_solving(DialogueDriver& d) {
-  SolveState& st = d.state;
-  const core::StepCheck step_check = d.ctx.step_check;
-  d.ctx.enter_line(NumberedLine::kSetup);
-  step_check();
-  st.last_root_number = st.degree;
-  st.pair_number = -1;
-  step_check();
-  const double last = store_value(Working{st.degree} + 1);
-  for (double i = 1; i <= last; i = store_value(Working{i} + 1)) {
-    step_check();
-    assign_entry(st.coef_saved, i, read_entry(st.coef, i));
-  }
-  step_check();
-  d.out.write_text(std::string(texts::kRuleLength, '-'), true);
-  step_check();
-  empty_line(d.out);
-  d.out.write_text(texts::kResultsBefore);
-  d.out.write_number(st.degree);
-  d.out.write_text(texts::kResultsAfter, true);
-  step_check();
-  empty_line(d.out);
-  st.t_start = d.clock();
-}
-
 void clear_tables(DialogueDriver& d) {
   SolveState& st = d.state;
   const core::StepCheck step_check = d.ctx.step_check;
@@ -176,25 +148,7 @@ bool another_equation(DialogueDriver& d) {
     read_degree(d);
     read_coefficients(d);
 
-    start_solving(d);
-    do {
-      step_check();
-      if (d.searching) d.searching(true);
-      solver::factor_search(st, ctx);
-      if (d.searching) d.searching(false);
-      step_check();
-    } while (solver::factor_roots(st, ctx));
-
-    ctx.enter_line(NumberedLine::kReport);
-    step_check();
-    verify::horner_check(st, ctx);
-
-    step_check();
-    empty_line(d.out);
-    const float now = d.clock();
-    d.out.write_text(texts::kTimeBefore);
-    d.out.write_number(store_value(Working{now} - Working{st.t_start}));
-    d.out.write_text(texts::kTimeAfter, true);
+    results::solve_and_report(st, ctx, {.clock = d.clock, .searching = d.searching});
 
     clear_tables(d);
     if (!another_equation(d)) runctl::end_run(d.run);

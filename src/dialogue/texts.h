@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "results/results_texts.h"
+
 namespace equalg::dialogue::texts {
 
 inline constexpr std::string_view kTitle = "                   Risoluzione dell'equazione algebrica";
@@ -20,10 +22,11 @@ inline constexpr std::string_view kCoefficientsHeading =
     "INTRODURRE I COEFFICIENTI (numeri interi o decimali):";
 inline constexpr std::string_view kLeadingNotZero =
     " il coefficiente a(1) deve essere diverso da 0 ";
-inline constexpr std::string_view kResultsBefore = "I VALORI TROVATI PER LE";
-inline constexpr std::string_view kResultsAfter = "RADICI DELL'EQUAZIONE SONO:";
-inline constexpr std::string_view kTimeBefore = "tempo impiegato:";
-inline constexpr std::string_view kTimeAfter = "secondi";
+// The results' own texts, written by the results report.
+using results::texts::kResultsAfter;
+using results::texts::kResultsBefore;
+using results::texts::kTimeAfter;
+using results::texts::kTimeBefore;
 inline constexpr std::string_view kAnotherEquation =
     "se vuoi risolvere un'altra equazione  scrivi SI e quindi premi il tasto Invio";
 inline constexpr std::string_view kOrLeave = "se vuoi uscire devi premere solo il tasto Invio";
@@ -31,7 +34,7 @@ inline constexpr std::string_view kAnswerPrompt = " ";
 inline constexpr std::string_view kYesLower = "si";
 inline constexpr std::string_view kYesUpper = "SI";
 
-inline constexpr int kRuleLength = 70;     // the line of "-" before the results
+using results::texts::kRuleLength;
 inline constexpr int kDoubleRuleLength = 80;  // the line of "=" after the timing
 
 }  // namespace equalg::dialogue::texts

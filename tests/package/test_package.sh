@@ -2,12 +2,15 @@
 # test_package.sh: cpack makes equalg_<version>_<arch>.deb with the right control fields; the
 # program extracted from it solves a small equation over redirected streams, and the manual
 # page in it is the one in the source tree.
-# Usage: test_package.sh CPACK BUILD_DIR VERSION MAN_PAGE
+# With PYTHON given (the module is built), python3-equalg_<version>_<arch>.deb too: its module,
+# extracted, imports into PYTHON and solves the same equation.
+# Usage: test_package.sh CPACK BUILD_DIR VERSION MAN_PAGE [PYTHON]
 set -uo pipefail
 cpack=$1
 build=$2
 version=$3
 page=$4
+python=${5:-}
 
 missing=()
 command -v dpkg-deb >/dev/null 2>&1 || missing+=("dpkg-deb (Debian package dpkg)")
@@ -56,6 +59,10 @@ done
 [ -n "$(field Description)" ] || fail "no Description"
 
 dpkg-deb -x "$deb" "$tmp/root"
+# The program's package holds the program and its page: libequalg and the module stay out.
+packaged=$(cd "$tmp/root" && find . -type f | sort)
+[ "$packaged" = $'./usr/bin/equalg\n./usr/share/man/man1/equalg.1' ] ||
+  fail "the package holds other files: $(tr '\n' ' ' <<<"$packaged")"
 program="$tmp/root/usr/bin/equalg"
 [ -x "$program" ] || fail "usr/bin/equalg is missing or not executable"
 if [ -f "$tmp/root/usr/share/man/man1/equalg.1" ]; then
@@ -99,3 +106,20 @@ if [ "$failures" -ne 0 ]; then
   exit 1
 fi
 echo "ok: $(basename "$deb") builds, installs its files and solves x^2 - 3x + 2"
+[ -n "$python" ] || exit 0
+
+module_deb="$tmp/out/python3-equalg_${version}_${arch}.deb"
+[ -f "$module_deb" ] || { echo "FAIL: no $(basename "$module_deb")"; exit 1; }
+[ "$(dpkg-deb -f "$module_deb" Package)" = python3-equalg ] || fail "module Package field"
+[ "$(dpkg-deb -f "$module_deb" Section)" = python ] || fail "module Section field"
+depends=$(dpkg-deb -f "$module_deb" Depends | tr ',' '\n' | awk '{print $1}')
+for dep in python3 python3-numpy libc6 libstdc++6; do
+  grep -qxF "$dep" <<<"$depends" || fail "python3-equalg Depends lacks $dep"
+done
+dpkg-deb -x "$module_deb" "$tmp/module"
+module_dirs=("$tmp"/module/usr/lib/python3*/dist-packages)
+got=$(PYTHONPATH="${module_dirs[0]}" "$python" -c \
+      'import equalg; print(b"x( 1 )= 2 \r\nx( 2 )= 1 \r\n" in equalg.solve([1, -3, 2]).transcript)')
+[ "$got" = True ] || fail "the packaged module did not solve x^2 - 3x + 2: $got"
+[ "$failures" -eq 0 ] || exit 1
+echo "ok: $(basename "$module_deb") holds a module that solves x^2 - 3x + 2"

@@ -1,0 +1,200 @@
+// libequalg through its public header only: faults as exceptions, the bounds of a solve, and
+// solves on several threads at once (also run under ThreadSanitizer).
+#include <gtest/gtest.h>
+
+#include <fpu_control.h>
+
+#include <atomic>
+#include <bit>
+#include <cfenv>
+#include <chrono>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "equalg/equalg.h"
+
+namespace {
+
+using Coefficients = std::vector<double>;
+using Clock = std::chrono::steady_clock;
+
+equalg::SolveOptions with_transcript() {
+  equalg::SolveOptions options;
+  options.transcript = true;
+  return options;
+}
+
+// Bit for bit: roots, residuals and the searches' counts.
+void expect_same(const equalg::Solution& got, const equalg::Solution& want) {
+  ASSERT_EQ(got.roots.size(), want.roots.size());
+  for (std::size_t i = 0; i < got.roots.size(); ++i) {
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(got.roots[i].real()),
+              std::bit_cast<std::uint64_t>(want.roots[i].real())) << "root " << i + 1;
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(got.roots[i].imag()),
+              std::bit_cast<std::uint64_t>(want.roots[i].imag())) << "root " << i + 1;
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(got.residuals[i].real()),
+              std::bit_cast<std::uint64_t>(want.residuals[i].real())) << "residual " << i + 1;
+  }
+  ASSERT_EQ(got.factors.size(), want.factors.size());
+  for (std::size_t i = 0; i < got.factors.size(); ++i) {
+    EXPECT_EQ(got.factors[i].iterations, want.factors[i].iterations);
+    EXPECT_EQ(got.factors[i].tolerance_exponent, want.factors[i].tolerance_exponent);
+  }
+  EXPECT_EQ(got.transcript, want.transcript);
+}
+
+TEST(Library, RootsAndLinesOfAQuadratic) {
+  const Coefficients a = {2, 3, 1};  // 2x^2 + 3x + 1 = (2x + 1)(x + 1)
+  const equalg::Solution s = equalg::solve(a, {.transcript = true, .seconds = 0.5f});
+  ASSERT_EQ(s.roots.size(), 2u);
+  EXPECT_EQ(s.roots[0], std::complex<double>(-0.5, 0));
+  EXPECT_EQ(s.roots[1], std::complex<double>(-1, 0));
+  ASSERT_EQ(s.factors.size(), 1u);
+  EXPECT_EQ(s.factors[0].tolerance_exponent, -13);
+  EXPECT_EQ(s.transcript,
+            std::string(70, '-') +
+                "\r\n\r\nI VALORI TROVATI PER LE 2 RADICI DELL'EQUAZIONE SONO:\r\n\r\n"
+                "x( 1 )=-.5 \r\nx( 2 )=-1 \r\n\r\n\r\n"
+                "----------- VERIFICA (Tramite l'algoritmo di HORNER)------------------\r\n\r\n"
+                "VALORE di P (x( 1 )): 0 \r\nVALORE di P (x( 2 )): 0 \r\n"
+                "\r\ntempo impiegato: .5 secondi\r\n");
+}
+
+TEST(Library, RefusesWhatTheDialogueRefuses) {
+  const Coefficients cases[] = {
+      {1, 2},                               // degree 1
+      Coefficients(82, 1.0),                // degree 81
+      {0, 1, 2},                            // a(1) = 0
+      {-0.0, 1, 2},                         // a(1) = -0
+      {1, std::numeric_limits<double>::infinity(), 2},
+  };
+  for (const auto& a : cases) {
+    SCOPED_TRACE(a.size());
+    EXPECT_THROW(equalg::solve(a), std::invalid_argument);
+  }
+  EXPECT_THROW(equalg::solve(Coefficients{2, 3, 1},
+                             {.seconds = std::numeric_limits<float>::infinity()}),
+               std::invalid_argument);
+}
+
+// The fault of the search at its numbered line; the next solve in the process is right.
+TEST(Library, FaultThenTheNextSolveIsRight) {
+  const Coefficients overflow = {1e307, 1, 1};
+  const Coefficients good = {2, 3, 1};
+  const equalg::Solution before = equalg::solve(good, with_transcript());
+  try {
+    equalg::solve(overflow, with_transcript());
+    FAIL() << "no fault";
+  } catch (const equalg::Fault& fault) {
+    EXPECT_EQ(fault.code(), 6);
+    EXPECT_EQ(fault.text(), "Overflow");
+    EXPECT_EQ(fault.line(), 110);
+  }
+  expect_same(equalg::solve(good, with_transcript()), before);
+}
+
+// Degree 80 with every coefficient 1: a search of seconds.
+const Coefficients kLongSearch(81, 1.0);
+
+TEST(Library, DeadlineEndsALongSearch) {
+  const auto start = Clock::now();
+  equalg::SolveOptions options;
+  options.deadline = start + std::chrono::milliseconds(50);
+  EXPECT_THROW(equalg::solve(kLongSearch, options), equalg::Cancelled);
+  // Not a timing assertion: only that the solve was cut short rather than completed.
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(1));
+  expect_same(equalg::solve(Coefficients{2, 3, 1}), equalg::solve(Coefficients{2, 3, 1}));
+}
+
+TEST(Library, CancelCallbackAndItsOwnException) {
+  std::atomic<int> polls{0};
+  equalg::SolveOptions options;
+  options.cancel = [&] { return ++polls >= 3; };
+  EXPECT_THROW(equalg::solve(kLongSearch, options), equalg::Cancelled);
+  EXPECT_EQ(polls.load(), 3);
+  struct Stop {};
+  options.cancel = []() -> bool { throw Stop{}; };
+  EXPECT_THROW(equalg::solve(kLongSearch, options), Stop);
+}
+
+// Two threads solving at once give what one thread gives alone.
+TEST(Library, TwoThreadsAtOnce) {
+  const std::vector<Coefficients> equations = {
+      {1, -6, 11, -6}, {1, 0, 0, 0, 0, -1}, {3, 1, 4, 1, 5, 9, 2, 6}, {1, 2, 3, 4, 5, 6, 7, 8, 9}};
+  std::vector<equalg::Solution> serial;
+  for (const auto& a : equations) serial.push_back(equalg::solve(a, with_transcript()));
+
+  std::vector<equalg::Solution> got[2];
+  auto work = [&](int which) {
+    for (int round = 0; round < 20; ++round) {
+      for (const auto& a : equations) {
+        equalg::SolveOptions options = with_transcript();
+        options.cancel = [] { return false; };  // the ticker too
+        got[which].push_back(equalg::solve(a, options));
+      }
+    }
+  };
+  std::thread first(work, 0);
+  std::thread second(work, 1);
+  first.join();
+  second.join();
+  for (const auto& results : got) {
+    ASSERT_EQ(results.size(), 20 * equations.size());
+    for (std::size_t i = 0; i < results.size(); ++i) {
+      expect_same(results[i], serial[i % equations.size()]);
+    }
+  }
+}
+
+// A caller that rounds otherwise, or runs the x87 with 53-bit significands, gets the same
+// bits, and its own environment back.
+TEST(Library, CallersFloatEnvironmentChangesNothing) {
+  const Coefficients a = {3, 1, 4, 1, 5, 9, 2, 6, 5, 3};
+  const equalg::Solution want = equalg::solve(a, with_transcript());
+  struct EnvCase {
+    int rounding;
+    bool double_precision;
+    const char* why;
+  };
+  const EnvCase cases[] = {{FE_UPWARD, false, "rounding upward"},
+                           {FE_TOWARDZERO, false, "rounding toward zero"},
+                           {FE_TONEAREST, true, "x87 significands of 53 bits"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    fpu_control_t saved_cw;
+    _FPU_GETCW(saved_cw);
+    std::fesetround(c.rounding);
+    if (c.double_precision) {
+      fpu_control_t cw = (saved_cw & ~_FPU_EXTENDED) | _FPU_DOUBLE;
+      _FPU_SETCW(cw);
+    }
+    const equalg::Solution got = equalg::solve(a, with_transcript());
+    const std::string text = equalg::format_number(1.0 / 3.0);
+    fpu_control_t after;
+    _FPU_GETCW(after);
+    const int rounding_after = std::fegetround();
+    _FPU_SETCW(saved_cw);
+    std::fesetround(FE_TONEAREST);
+    expect_same(got, want);
+    EXPECT_EQ(text, " .3333333333333333 ");
+    EXPECT_EQ(rounding_after, c.rounding);
+    EXPECT_EQ(after & _FPU_EXTENDED, c.double_precision ? _FPU_DOUBLE : (saved_cw & _FPU_EXTENDED));
+  }
+}
+
+TEST(Library, NumberTextAndField) {
+  EXPECT_EQ(equalg::format_number(-0.5), "-.5 ");
+  EXPECT_EQ(equalg::format_number(1e16), " 1D+16 ");
+  EXPECT_THROW(equalg::format_number(std::numeric_limits<double>::quiet_NaN()),
+               std::invalid_argument);
+  const equalg::ParsedNumber hex = equalg::parse_number("&HFFFF");
+  EXPECT_EQ(hex.status, equalg::NumberStatus::kAccepted);
+  EXPECT_EQ(hex.value, -1);
+  EXPECT_EQ(equalg::parse_number("1E309").status, equalg::NumberStatus::kOverflow);
+  EXPECT_EQ(equalg::parse_number("1,2").status, equalg::NumberStatus::kRedoFromStart);
+}
+
+}  // namespace
