@@ -6,8 +6,10 @@
 #include <memory>
 #include <optional>
 
+#include "console/buffered_sink.h"
 #include "console/console_input.h"
 #include "console/console_output.h"
+#include "console/flush_before_keys.h"
 #include "console/redirected_keys.h"
 #include "console/screen_model.h"
 #include "core/solve_context.h"
@@ -73,13 +75,17 @@ int main() {
   std::unique_ptr<Screen> echo_screen;
   int screen_fd = -1;
   platform::FdSink stdout_sink(STDOUT_FILENO);
+  // A redirected standard output is written in few large writes, flushed wherever a reader of
+  // it may be waiting: before a read of the input, before a wait for a key, while paused, at
+  // the ending. A program that drives the dialogue through pipes sees every prompt first.
+  console::BufferedSink stdout_buffer(stdout_sink);
   std::optional<console::ConsoleOutput> out;
   if (stdout_is_console) {
     screen_fd = STDOUT_FILENO;
     screen = std::make_unique<Screen>(screen_fd);
     out.emplace(screen->model, screen.get());
   } else {
-    out.emplace(stdout_sink);
+    out.emplace(stdout_buffer);
     if (stdin_is_console) {
       // Standard input may be open for reading only: draw on the terminal opened afresh.
       screen_fd = platform::open_terminal();
@@ -103,13 +109,15 @@ int main() {
   if (shown != nullptr) keyboard.set_idle_work([shown] { shown->repaint_if_asked(); });
   std::optional<runctl::KeyboardMonitor> monitor;
   platform::ByteReader stdin_bytes(STDIN_FILENO);
-  console::RedirectedKeys redirected([&stdin_bytes, shown, step_check] {
+  console::RedirectedKeys redirected([&stdin_bytes, &stdout_buffer, shown, step_check] {
+    if (!stdin_bytes.holds_bytes()) stdout_buffer.flush();
     return stdin_bytes.next([shown, step_check] {
       step_check();
       if (shown != nullptr) shown->repaint_if_asked();
     });
   });
-  console::KeySource& keys = stdin_is_console ? static_cast<console::KeySource&>(keyboard)
+  console::FlushBeforeKeys typed(keyboard, stdout_buffer);
+  console::KeySource& keys = stdin_is_console ? static_cast<console::KeySource&>(typed)
                                               : static_cast<console::KeySource&>(redirected);
   console::ConsoleInput in(*out, keys, shown ? &shown->model : nullptr, shown,
                            [&run] { runctl::interrupt_now(run); });
@@ -118,11 +126,17 @@ int main() {
   run.stdout_is_console = stdout_is_console;
   run.out = &*out;
   run.key_wait = stdin_is_console ? &keyboard : nullptr;
-  run.wake_while_paused = [&keyboard] { keyboard.wait_a_little(); };
+  run.wake_while_paused = [&keyboard, &stdout_buffer] {
+    stdout_buffer.flush();
+    keyboard.wait_a_little();
+  };
   run.restore_system = [&raw_mode] {
     if (raw_mode) raw_mode->restore();
   };
-  run.exit_process = [](int status) { std::_Exit(status); };
+  run.exit_process = [&stdout_buffer](int status) {
+    stdout_buffer.flush();
+    std::_Exit(status);
+  };
 
   if (stdin_is_console) {
     monitor.emplace(STDIN_FILENO, run_requests, keyboard);
