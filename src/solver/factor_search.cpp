@@ -14,6 +14,7 @@
 #include <cassert>
 
 #include "arith/arithmetic.h"
+#include "solver/starts_ahead.h"
 
 namespace equalg::solver {
 namespace {
@@ -128,15 +129,28 @@ bool clear_outside(const Table& row, int n) {
 // Both rows of one iteration, and the reads of their last entries by the corrections.
 class Rows {
  public:
-  Rows(const SolveState& st, StepCheck check)
+  Rows(const SolveState& st, StepCheck check, SearchPaths paths)
       : check_(check),
         n_(static_cast<int>(st.degree)),
         growth_limit_(growth_limit(st.coef.entry.data(), n_)),
-        outside_cleared_(clear_outside(st.quot_b, n_) && clear_outside(st.quot_c, n_)) {}
+        outside_cleared_(clear_outside(st.quot_b, n_) && clear_outside(st.quot_c, n_)),
+        starts_in_flight_(paths.starts_in_flight) {}
 
   RowsOutcome build(SolveState& st, const Thresholds& th) {
     b_ = st.quot_b.entry.data();
     c_ = st.quot_c.entry.data();
+    if (starts_in_flight_) {
+      const StartRows* built = ahead_.find(st.r, st.s);
+      // At a start of the grid, the rows of the next few are built with its own.
+      if (built == nullptr && st.r == st.start_r && st.s == st.start_s) {
+        build_starts_ahead(st.coef.entry.data(), n_, st.r, st.s, ahead_, check_);
+        built = ahead_.find(st.r, st.s);
+      }
+      if (built != nullptr && built->fits) return built_ahead(st, th, *built);
+      // A start whose rows hold an entry too large takes the store-checked path, which stops
+      // the run there unless the first row's guard abandons the start first.
+      if (built != nullptr) return in_two_passes(st, th);
+    }
     const Working growth = 1 + std::fabs(Working{st.r}) + std::fabs(Working{st.s});
     if (growth <= growth_limit_) [[likely]]
       return fused(st, th);
@@ -163,6 +177,24 @@ class Rows {
   }
 
  private:
+  // The rows built ahead for this r and s, every entry within binary64: they are the entries
+  // the passes below would store, and they reach the tables in the same order, the second row
+  // only once the first row's guard has passed.
+  RowsOutcome built_ahead(SolveState& st, const Thresholds& th, const StartRows& built) {
+    const int last = n_ + 1;
+    check_();
+    std::copy(built.b.begin() + 1, built.b.begin() + last + 1, st.quot_b.entry.begin() + 1);
+    if (std::fabs(Working{built.b[static_cast<std::size_t>(last)]}) > th.row_limit) {
+      return RowsOutcome::kBTooLarge;
+    }
+    check_();
+    std::copy(built.c.begin() + 1, built.c.begin() + last + 1, st.quot_c.entry.begin() + 1);
+    if (std::fabs(Working{built.c[static_cast<std::size_t>(last)]}) > th.row_limit) {
+      return RowsOutcome::kCTooLarge;
+    }
+    return RowsOutcome::kBuilt;
+  }
+
   // Both rows in one pass, when growth_limit proves that no store can overflow: each entry is
   // rounded to double as store_value would round it, and no test can fail. c(i) needs only b(i)
   // and earlier entries, so the roundings are those of the two passes. The second row goes to
@@ -237,6 +269,8 @@ class Rows {
   int n_;
   Working growth_limit_;
   bool outside_cleared_;  // entries 0 and n+2 .. 100 of both rows are +0
+  bool starts_in_flight_;
+  StartsAhead ahead_;  // the rows of the grid starts built ahead
   const double* b_ = nullptr;  // the rows of the present iteration, for b() and c()
   const double* c_ = nullptr;
   // The second row of the fused pass; entries 1 .. n+1 are written before they are read.
@@ -337,10 +371,10 @@ struct NoObserver {
 };
 
 template <class Observer>
-void search(SolveState& st, core::SolveContext& ctx, Observer& observer) {
+void search(SolveState& st, core::SolveContext& ctx, Observer& observer, SearchPaths paths) {
   assert(degree_is_whole_2_to_80(st.degree));
   const StepCheck check = ctx.step_check;
-  Rows rows(st, check);
+  Rows rows(st, check, paths);
   Thresholds th;
   ctx.enter_line(NumberedLine::kSetup);
   check();
@@ -378,12 +412,17 @@ void search(SolveState& st, core::SolveContext& ctx, Observer& observer) {
 
 void factor_search(SolveState& state, core::SolveContext& ctx) {
   NoObserver none;
-  search(state, ctx, none);
+  search(state, ctx, none, SearchPaths{});
 }
 
 void factor_search_observed(SolveState& state, core::SolveContext& ctx,
                             SearchObserver& observer) {
-  search(state, ctx, observer);
+  search(state, ctx, observer, SearchPaths{});
+}
+
+void factor_search_observed(SolveState& state, core::SolveContext& ctx,
+                            SearchObserver& observer, SearchPaths paths) {
+  search(state, ctx, observer, paths);
 }
 
 }  // namespace equalg::solver

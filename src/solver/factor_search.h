@@ -44,4 +44,16 @@ class SearchObserver {
 void factor_search_observed(core::SolveState& state, core::SolveContext& ctx,
                             SearchObserver& observer);
 
+// Which ways of computing the same iterations the search may take (tests and benchmarks set
+// them; every combination gives the same bits).
+struct SearchPaths {
+  // The first-iteration rows of the next few grid starts built side by side with the present
+  // one's, and taken when the search reaches exactly those r and s.
+  bool starts_in_flight = true;
+};
+
+// factor_search_observed along the given paths only.
+void factor_search_observed(core::SolveState& state, core::SolveContext& ctx,
+                            SearchObserver& observer, SearchPaths paths);
+
 }  // namespace equalg::solver
