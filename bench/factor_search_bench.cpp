@@ -1,6 +1,7 @@
 // factor_search_bench.cpp: the cost of one iteration of the factor search at degrees 2, 10, 40
-// and 80, beside bare loops of the same formulas (two passes as written, and both rows fused
-// in one pass), with the ratios printed after the runs.
+// and 80, with the rows of several grid starts in flight and along the plain path alone, beside
+// bare loops of the same formulas (two passes as written, and both rows fused in one pass),
+// with the ratios printed after the runs.
 //
 // Every polynomial iterates a fixed, known number of times; ns per iteration is the time of one
 // whole search divided by its iterations, counted from the state (35001 per loosening of the
@@ -183,6 +184,10 @@ struct Profile : equalg::solver::SearchObserver {
   }
 };
 
+struct Continue : equalg::solver::SearchObserver {
+  bool after_iteration(const SolveState& /*st*/, IterationEnd /*end*/) override { return true; }
+};
+
 void set_counters(benchmark::State& state, long iterations) {
   state.counters["iters/search"] = static_cast<double>(iterations);
   // Search iterations per second; the table after the runs gives ns per iteration.
@@ -190,14 +195,20 @@ void set_counters(benchmark::State& state, long iterations) {
                                                 benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// The search along the given paths (the program's default: every faster path on).
+template <bool kStartsInFlight>
 void BM_FactorSearch(benchmark::State& state) {
   const Equation& e = equations().at(static_cast<int>(state.range(0)));
   SolveState st = state_for(e.a);
   equalg::core::SolveContext ctx;
   Profile profile;
-  equalg::solver::factor_search_observed(st, ctx, profile);
+  const equalg::solver::SearchPaths paths{.starts_in_flight = kStartsInFlight};
+  equalg::solver::factor_search_observed(st, ctx, profile, paths);
+  // The timed searches report to an observer that only goes on (one indirect call an
+  // iteration, a few ns): the paths are chosen through the observed entry point.
+  Continue go_on;
   for (auto _ : state) {
-    equalg::solver::factor_search(st, ctx);
+    equalg::solver::factor_search_observed(st, ctx, go_on, paths);
     benchmark::DoNotOptimize(st.r);
   }
   const long iterations = iterations_of(st);
@@ -236,7 +247,8 @@ void degrees(benchmark::internal::Benchmark* b) {
   for (const auto& [degree, e] : equations()) b->Arg(degree);
 }
 
-BENCHMARK(BM_FactorSearch)->Apply(degrees);
+BENCHMARK(BM_FactorSearch<true>)->Name("BM_FactorSearch")->Apply(degrees);
+BENCHMARK(BM_FactorSearch<false>)->Name("BM_FactorSearchPlain")->Apply(degrees);
 BENCHMARK(BM_Bare<false>)->Name("BM_BareTwoPass")->Apply(degrees);
 BENCHMARK(BM_Bare<true>)->Name("BM_BareFused")->Apply(degrees);
 
@@ -256,17 +268,20 @@ class RatioReporter : public equalg::bench::FastestRunReporter {
 
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("\nns per iteration, fastest repetition; the search against the bare loops\n");
-    std::printf("%-7s %14s %14s %14s %12s %12s\n", "degree", "search ns/it", "two-pass ns/it",
-                "fused ns/it", "vs two-pass", "vs fused");
+    std::printf("\nns per iteration, fastest repetition; the search (starts in flight) against "
+                "its plain path and the bare loops\n");
+    std::printf("%-7s %12s %12s %14s %12s %10s %11s %11s\n", "degree", "search ns/it",
+                "plain ns/it", "two-pass ns/it", "fused ns/it", "vs plain", "vs two-pass",
+                "vs fused");
     for (const auto& [degree, e] : equations()) {
       const std::string argument = std::to_string(degree);
       const double search = fastest("BM_FactorSearch", argument);
+      const double plain = fastest("BM_FactorSearchPlain", argument);
       const double two_pass = fastest("BM_BareTwoPass", argument);
       const double fused = fastest("BM_BareFused", argument);
       if (std::isnan(search) && std::isnan(two_pass) && std::isnan(fused)) continue;
-      std::printf("%-7d %14.1f %14.1f %14.1f %11.3fx %11.3fx\n", degree, search, two_pass, fused,
-                  search / two_pass, search / fused);
+      std::printf("%-7d %12.1f %12.1f %14.1f %12.1f %9.3fx %10.3fx %10.3fx\n", degree, search,
+                  plain, two_pass, fused, search / plain, search / two_pass, search / fused);
     }
   }
 };

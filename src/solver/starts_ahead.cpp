@@ -44,7 +44,7 @@ void build_starts_ahead(const double* a, int n, double r, double s, StartsAhead&
 
   const int last = n + 1;
   check();
-#pragma GCC unroll 4
+#pragma GCC unroll 6
   for (int k = 0; k < kLanes; ++k) {
     double* b = lane[k].b.data();
     double* c = lane[k].c.data();
@@ -56,14 +56,14 @@ void build_starts_ahead(const double* a, int n, double r, double s, StartsAhead&
   for (int i = 3; i <= last; ++i) {
     // Invariant: entries 1 .. i-1 of every lane's rows hold that lane's recurrences.
     check();
-#pragma GCC unroll 4
+#pragma GCC unroll 6
     for (int k = 0; k < kLanes; ++k) {
       double* b = lane[k].b.data();
       b[i] = static_cast<double>((b[i - 1] * Working{lane[k].r} + a[i]) +
                                  b[i - 2] * Working{lane[k].s});
     }
     read_back_rows();
-#pragma GCC unroll 4
+#pragma GCC unroll 6
     for (int k = 0; k < kLanes; ++k) {
       const double* b = lane[k].b.data();
       double* c = lane[k].c.data();

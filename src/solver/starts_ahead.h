@@ -10,9 +10,10 @@
 
 namespace equalg::solver {
 
-// Four chains of each row in flight: three gave 2.3 ns per entry, four 2.0, five no better
-// (bench/factor_search_bench, degree 80).
-inline constexpr int kStartsInFlight = 4;
+// Six chains of each row in flight. On x^80 - 1 (bench/factor_search_bench, degree 80, five
+// repetitions each, one run) three gave 374 ns per iteration of the search, four 307, six 270,
+// eight no better than six.
+inline constexpr int kStartsInFlight = 6;
 
 // The two rows of one start as the search's first iteration there stores them, entries
 // 1 .. n+1. fits: no entry of either row is beyond binary64. Both rows are built whatever
