@@ -50,6 +50,9 @@ struct SearchPaths {
   // The first-iteration rows of the next few grid starts built side by side with the present
   // one's, and taken when the search reaches exactly those r and s.
   bool starts_in_flight = true;
+  // Grid starts proved, in binary64 vectors with a bound on every rounding, to end on the
+  // first row's guard are counted without forming their rows in the working format.
+  bool filter = true;
 };
 
 // factor_search_observed along the given paths only.

@@ -15,9 +15,6 @@ namespace {
 
 using arith::Working;
 
-constexpr double kLastS = 100;  // the grid's s runs -100 .. 100, then the next row
-constexpr double kFirstS = -100;
-
 // As in the search: the entry just stored is read back from its row, not carried on.
 inline void read_back_rows() {
   asm volatile("" ::: "memory");
@@ -25,20 +22,13 @@ inline void read_back_rows() {
 
 }  // namespace
 
-void build_starts_ahead(const double* a, int n, double r, double s, StartsAhead& ahead,
-                        core::StepCheck check) {
+void build_starts_ahead(const double* a, int n, const double* r, const double* s,
+                        StartsAhead& ahead, core::StepCheck check) {
   constexpr int kLanes = kStartsInFlight;
   StartRows* lane = ahead.lane.data();
   for (int k = 0; k < kLanes; ++k) {
-    lane[k].r = r;
-    lane[k].s = s;
-    // Whole numbers far below 2^53: the grid's own additions are exact.
-    if (s == kLastS) {
-      r += 1;
-      s = kFirstS;
-    } else {
-      s += 1;
-    }
+    lane[k].r = r[k];
+    lane[k].s = s[k];
   }
   ahead.count = kLanes;
 

@@ -46,11 +46,10 @@ struct StartsAhead {
   }
 };
 
-// Builds the rows of the grid start (r, s) and of the kStartsInFlight - 1 starts that follow
-// it in the grid's order (s + 1, after s = 100 the next row's s = -100), from the coefficients
+// Builds the rows of the kStartsInFlight starts (r[k], s[k]) from the coefficients
 // a[1 .. n+1], n from 2 to 80. check runs once before every entry of the rows, all lanes at
 // once.
-void build_starts_ahead(const double* a, int n, double r, double s, StartsAhead& ahead,
-                        core::StepCheck check);
+void build_starts_ahead(const double* a, int n, const double* r, const double* s,
+                        StartsAhead& ahead, core::StepCheck check);
 
 }  // namespace equalg::solver
