@@ -6,10 +6,10 @@
 The runs (each one equation, then the empty answer that ends the run):
   - x^80 - 1;
   - a random degree-80 equation, whole coefficients -9 .. 9 (seed 80);
-  - a degree-80 equation with coefficients near 10^200 (seed 200), which the search takes
-    along its store-checked path once start_r has left the growth bound;
+  - x^80 - 10^200, whose growth bound leaves every start but those next to the origin to the
+    search's store-checked path (it ends in "Overflow" after some 1.3 s on the old build);
   - a set of 20 test polynomials of degrees 3 to 80 (Wilkinson, Chebyshev, Legendre scaled to
-    whole coefficients, x^n +- 1, products with roots of widely spread magnitude and with
+    whole coefficients, x^n +- 1, products with roots spread over powers of two and with
     multiple roots), one run each, reported as their total.
 Every program runs every input in turn, round robin, N times (default 3); the figure is the
 median process time (user + system, from wait4). The outputs of all programs must be the same
@@ -84,7 +84,7 @@ def test_set():
         ("x^40 + 1", x_n(40, 1)),
         ("x^60 - 1", x_n(60, -1)),
         ("x^80 + 1", x_n(80, 1)),
-        ("roots 10^-1 .. 10^-5", scaled_whole(poly_from_roots([third ** k for k in range(1, 6)]))),
+        ("roots 1, 2, 4, 8, 16, 32", poly_from_roots([2 ** k for k in range(6)])),
         ("(x-0.1)^3 (x-0.5)(x-0.6)(x-0.7)",
          scaled_whole(poly_from_roots([third] * 3 + [Fraction(5, 10), Fraction(6, 10), Fraction(7, 10)]))),
         ("(x-1)^4 (x-2)", poly_from_roots([1, 1, 1, 1, 2])),
@@ -95,8 +95,11 @@ def test_set():
 
 
 def input_text(coefficients):
-    lines = [str(len(coefficients) - 1)] + [str(int(c)) if float(c).is_integer() else repr(float(c))
-                                             for c in coefficients] + [""]
+    def text(c):
+        if isinstance(c, int) and abs(c) >= 10 ** 17:
+            return f"{float(c):.16e}".replace("e+", "D+")  # the program's exponent letter
+        return str(int(c)) if float(c).is_integer() else repr(float(c))
+    lines = [str(len(coefficients) - 1)] + [text(c) for c in coefficients] + [""]
     return "\n".join(lines) + "\n"
 
 
@@ -122,11 +125,9 @@ def main():
     programs = [os.path.abspath(p) for p in args.programs]
     rng = random.Random(80)
     random80 = [rng.randint(1, 9)] + [rng.randint(-9, 9) for _ in range(80)]
-    rng = random.Random(200)
-    large80 = [repr(rng.uniform(1, 10) * 1e200) for _ in range(81)]
     runs = [("x^80 - 1", [x_n(80, -1)]),
             ("random degree 80, whole -9 .. 9", [random80]),
-            ("degree 80, coefficients near 10^200", [large80]),
+            ("x^80 - 10^200 (the store-checked path)", [[1] + [0] * 79 + [-10 ** 200]]),
             ("20 test polynomials, degrees 3 to 80 (total)", [p for _, p in test_set()])]
     with tempfile.TemporaryDirectory() as work:
         out = os.path.join(work, "out")
@@ -137,8 +138,7 @@ def main():
             for k, p in enumerate(polys):
                 path = os.path.join(work, f"in{k}")
                 with open(path, "w") as f:
-                    f.write(input_text(p) if not isinstance(p[0], str) else
-                            "\n".join([str(len(p) - 1)] + p + [""]) + "\n")
+                    f.write(input_text(p))
                 inputs.append(path)
             times = {prog: [] for prog in programs}
             for _ in range(args.runs):

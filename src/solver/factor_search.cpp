@@ -33,6 +33,10 @@ constexpr double kFirstTolExp = -13;  // the tolerance starts at 10^-13
 constexpr double kBeforeGrid = -101;  // grid positions run -100 .. 100; each step adds 1 first
 constexpr double kPastGrid = 101;
 constexpr int kMaxDegree = 80;  // positions up to n + 1 = 81 stay within 0 .. 100
+// Below this degree the vector filter costs more than it saves: a search of x^2 - 3x + 2 ends
+// at its first start, and judging sixteen starts made it 22% slower; at degree 10 the filter
+// gained 4%, at 40 and 80 19% and 6% over the starts in flight alone (bench/factor_search_bench).
+constexpr int kFilterFromDegree = 10;
 
 // The powers of ten of the tests, unrounded, as power forms them. power is a pure function of
 // its operands, so 10^100 and 10^20, formed once per search, are the bits every test would see
@@ -141,7 +145,7 @@ class Rows {
         growth_limit_(growth_limit(st.coef.entry.data(), n_)),
         outside_cleared_(clear_outside(st.quot_b, n_) && clear_outside(st.quot_c, n_)),
         starts_in_flight_(paths.starts_in_flight),
-        filter_(paths.filter),
+        filter_(paths.filter && n_ >= kFilterFromDegree),
         every_row_(every_row),
         limits_{double_at_or_above(th.row_limit), double_at_or_below(th.row_limit),
                 double_at_or_above(th.numerator_limit)} {}
@@ -590,6 +594,11 @@ void factor_search(SolveState& state, core::SolveContext& ctx) {
 void factor_search_observed(SolveState& state, core::SolveContext& ctx,
                             SearchObserver& observer) {
   search(state, ctx, observer, SearchPaths{});
+}
+
+void factor_search(SolveState& state, core::SolveContext& ctx, SearchPaths paths) {
+  NoObserver none;
+  search(state, ctx, none, paths);
 }
 
 void factor_search_observed(SolveState& state, core::SolveContext& ctx,

@@ -55,7 +55,8 @@ struct SearchPaths {
   bool filter = true;
 };
 
-// factor_search_observed along the given paths only.
+// factor_search and factor_search_observed along the given paths only.
+void factor_search(core::SolveState& state, core::SolveContext& ctx, SearchPaths paths);
 void factor_search_observed(core::SolveState& state, core::SolveContext& ctx,
                             SearchObserver& observer, SearchPaths paths);
 

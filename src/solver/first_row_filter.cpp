@@ -65,6 +65,7 @@ using V = hn::Vec<D>;
 
 // Independent vectors in one pass, to overlap the latency of the recurrences; more spilled.
 constexpr int kChains = 2;
+constexpr int kRowEntries = 82;  // b(1) .. b(81) at degree 80
 
 struct Bounds {
   V grow, relative, absolute, round_up, wide_absolute, wide_round_up;
@@ -113,27 +114,58 @@ void filter_first_rows_target(const double* a, int n, const double* r_lanes,
     V b1[kChains], b2[kChains], eb1[kChains], eb2[kChains], top_b[kChains];
     V c1[kChains], c2[kChains], c3[kChains], c4[kChains];
     V ec1[kChains], ec2[kChains], ec3[kChains], ec4[kChains], top_c[kChains];
+    V tb[kChains][kRowEntries], eb[kChains][kRowEntries];  // the first row, for the second
     const V a1 = hn::Set(d, a[1]);
     const V a2 = hn::Set(d, a[2]);
+    // The first row. b(1) = a(1) exactly; b(2) = b(1) r + a(2).
     for (int j = 0; j < kChains; ++j) {
       const int at = base + j * lanes;
       r[j] = hn::LoadU(d, r_lanes + at);
       s[j] = hn::LoadU(d, s_lanes + at);
       abs_r[j] = hn::Abs(r[j]);
       abs_s[j] = hn::Abs(s[j]);
-      // b(1) = c(1) = a(1) exactly; b(2) = b(1) r + a(2), c(2) = c(1) r + b(2); c(0) = 0.
       b1[j] = a1;
       b2[j] = zero;
       eb1[j] = zero;
       eb2[j] = zero;
       top_b[j] = hn::Abs(a1);
       row_step(k, r[j], zero, abs_r[j], zero, a2, zero, b1[j], b2[j], eb1[j], eb2[j], top_b[j]);
+      tb[j][1] = a1;
+      eb[j][1] = zero;
+      tb[j][2] = b1[j];
+      eb[j][2] = eb1[j];
+    }
+    for (int i = 3; i <= last; ++i) {
+      // Invariant: b1, b2 hold t(i-1), t(i-2), eb1, eb2 their bounds, top_b the largest
+      // |t| + e before i.
+      const V ai = hn::Set(d, a[i]);
+      for (int j = 0; j < kChains; ++j) {
+        row_step(k, r[j], s[j], abs_r[j], abs_s[j], ai, zero, b1[j], b2[j], eb1[j], eb2[j],
+                 top_b[j]);
+        tb[j][i] = b1[j];
+        eb[j][i] = eb1[j];
+      }
+    }
+    // Far from the roots most starts end on the first row's guard: then the second row is
+    // not needed (at degree 80 this halved the filter's time).
+    bool all_on_b = true;
+    for (int j = 0; j < kChains; ++j) {
+      const auto on_b = hn::And(hn::Lt(top_b[j], storable),
+                                hn::Gt(hn::Sub(hn::Abs(b1[j]), eb1[j]), row_above));
+      all_on_b = all_on_b && hn::AllTrue(d, on_b);
+    }
+    if (all_on_b) {
+      for (int at = base; at < base + kChains * lanes; ++at) verdict[at] = kBGuard;
+      continue;
+    }
+    // The second row. c(1) = a(1); c(2) = c(1) r + b(2); c(0) = 0.
+    for (int j = 0; j < kChains; ++j) {
       c1[j] = a1;
       c2[j] = zero;
       ec1[j] = zero;
       ec2[j] = zero;
       top_c[j] = hn::Abs(a1);
-      row_step(k, r[j], zero, abs_r[j], zero, b1[j], eb1[j], c1[j], c2[j], ec1[j], ec2[j],
+      row_step(k, r[j], zero, abs_r[j], zero, tb[j][2], eb[j][2], c1[j], c2[j], ec1[j], ec2[j],
                top_c[j]);
       c3[j] = zero;  // c(0), never written
       ec3[j] = zero;
@@ -141,18 +173,15 @@ void filter_first_rows_target(const double* a, int n, const double* r_lanes,
       ec4[j] = zero;
     }
     for (int i = 3; i <= last; ++i) {
-      // Invariant: b1, b2 hold t(i-1), t(i-2) of the first row, c1 .. c4 t(i-1) .. t(i-4) of
-      // the second (0 before c(1)), each with its bound; top_b, top_c the largest |t| + e.
-      const V ai = hn::Set(d, a[i]);
+      // Invariant: c1 .. c4 hold t(i-1) .. t(i-4) of the second row (0 before c(1)), each with
+      // its bound; top_c the largest |t| + e before i.
       for (int j = 0; j < kChains; ++j) {
-        row_step(k, r[j], s[j], abs_r[j], abs_s[j], ai, zero, b1[j], b2[j], eb1[j], eb2[j],
-                 top_b[j]);
         c4[j] = c3[j];
         ec4[j] = ec3[j];
         c3[j] = c2[j];
         ec3[j] = ec2[j];
-        row_step(k, r[j], s[j], abs_r[j], abs_s[j], b1[j], eb1[j], c1[j], c2[j], ec1[j], ec2[j],
-                 top_c[j]);
+        row_step(k, r[j], s[j], abs_r[j], abs_s[j], tb[j][i], eb[j][i], c1[j], c2[j], ec1[j],
+                 ec2[j], top_c[j]);
       }
     }
     for (int j = 0; j < kChains; ++j) {
