@@ -171,6 +171,24 @@ TEST(FirstRowFilter, NearTheThresholds) {
     cases.push_back({{1, 100 - c, 0}, "Nr = 10^20 " + std::to_string(ulps) + " ulps"});
     cases.push_back({{1, -c, 0}, "Nr = 10^20 + 100, " + std::to_string(ulps) + " ulps"});
   }
+  // Degree 3 at r = 0: Nr = a(1) a(4) - a(2) a(3), two terms near 10^30 cancelling to near
+  // 10^20. 10^30 = (10^15)^2 needs 70 bits: the working format rounds the product to 64, binary64
+  // to 53, some 10^14 apart, so the filter's own Nr is off by about 10^14 and only its bound
+  // keeps it from a verdict the search would not reach. a(4) steps over 40 ulps (2^47 each).
+  double a4 = 1e30 + 1e20;
+  for (int k = 0; k < 20; ++k) a4 = std::nextafter(a4, 0.0);
+  for (int k = 0; k < 40; ++k, a4 = std::nextafter(a4, INFINITY)) {
+    cases.push_back({{1, 1e15, 1e15, a4}, "Nr cancels near 10^20, a(4) step " + std::to_string(k)});
+    cases.push_back({{1, 1e15, 3e15, 3 * a4}, "the same with 3 a(3), a(4) step " + std::to_string(k)});
+  }
+  // Degree 2 at r = 20: b(3) = (b(2) 20 + a(3)) + s with b(2) = a(2) near 10^110: 20 b(2) is
+  // exact in the working format but in binary64 up to half an ulp off (some 10^95), and a(3)
+  // cancels it to near 10^100. 64 neighbours of 10^110 as a(2), each its own rounding.
+  double a2 = 1e110;
+  for (int k = 0; k < 64; ++k, a2 = std::nextafter(a2, INFINITY)) {
+    cases.push_back({{1, a2, -20 * a2 + 1e100},
+                     "b(3) cancels near 10^100, a(2) step " + std::to_string(k)});
+  }
   // D = c(n-1)^2 - c(n) c(n-2) cancels to 0: (x + 100)(x^2 + 100x + 200) at (-100, -100).
   cases.push_back({{1, 200, 10200, 20000}, "D = 0 exactly"});
   cases.push_back({{0x1p-565, 1, 1}, "D = 2^-1130, 0 once stored"});
