@@ -1,6 +1,8 @@
 // factor_search_bench.cpp: the cost of one iteration of the factor search at degrees 2, 10, 40
-// and 80, beside bare loops of the same formulas (two passes as written, and both rows fused
-// in one pass), with the ratios printed after the runs.
+// and 80, with every faster path (the vector filter, the rows of several grid starts in flight),
+// with the starts in flight only and along the plain path alone, beside
+// bare loops of the same formulas (two passes as written, and both rows fused in one pass),
+// with the ratios printed after the runs.
 //
 // Every polynomial iterates a fixed, known number of times; ns per iteration is the time of one
 // whole search divided by its iterations, counted from the state (35001 per loosening of the
@@ -11,7 +13,10 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <cstdint>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "arith/arithmetic.h"
@@ -19,6 +24,8 @@
 #include "core/solve_context.h"
 #include "core/solve_state.h"
 #include "solver/factor_search.h"
+#include "solver/first_row_filter.h"
+#include "solver/starts_ahead.h"
 
 namespace {
 
@@ -190,14 +197,18 @@ void set_counters(benchmark::State& state, long iterations) {
                                                 benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// The search along the given paths (the program's default: every faster path on).
+template <bool kStartsInFlight, bool kFilter>
 void BM_FactorSearch(benchmark::State& state) {
   const Equation& e = equations().at(static_cast<int>(state.range(0)));
   SolveState st = state_for(e.a);
   equalg::core::SolveContext ctx;
   Profile profile;
-  equalg::solver::factor_search_observed(st, ctx, profile);
+  const equalg::solver::SearchPaths paths{.starts_in_flight = kStartsInFlight,
+                                          .filter = kFilter};
+  equalg::solver::factor_search_observed(st, ctx, profile, paths);
   for (auto _ : state) {
-    equalg::solver::factor_search(st, ctx);
+    equalg::solver::factor_search(st, ctx, paths);
     benchmark::DoNotOptimize(st.r);
   }
   const long iterations = iterations_of(st);
@@ -232,11 +243,87 @@ void BM_Bare(benchmark::State& state) {
   state.SetLabel(e.name);
 }
 
+/* ===== Per start of the sweep: the filter, and the rows of starts in flight ===== */
+
+// The grid starts of the whole square r, s in -100 .. 100, in the grid's order.
+const std::vector<std::pair<double, double>>& square() {
+  static const std::vector<std::pair<double, double>> kStarts = [] {
+    std::vector<std::pair<double, double>> starts;
+    for (double r = -100; r <= 100; ++r) {
+      for (double s = -100; s <= 100; ++s) starts.push_back({r, s});
+    }
+    while (starts.size() % equalg::solver::kFilterWidth != 0) starts.push_back(starts.back());
+    return starts;
+  }();
+  return kStarts;
+}
+
+equalg::solver::FilterLimits filter_limits() {
+  const auto around = [](Working x, double toward) {
+    const double near = static_cast<double>(x);
+    return (toward > 0 ? near >= x : near <= x) ? near : std::nextafter(near, toward);
+  };
+  return {around(power(10, 100), INFINITY), around(power(10, 100), 0),
+          around(power(10, 20), INFINITY)};
+}
+
+void BM_FilterPerStart(benchmark::State& state) {
+  const Equation& e = equations().at(static_cast<int>(state.range(0)));
+  const SolveState st = state_for(e.a);
+  const int n = static_cast<int>(st.degree);
+  const auto& starts = square();
+  const equalg::solver::FilterLimits limits = filter_limits();
+  std::vector<double> r(starts.size()), s(starts.size());
+  for (std::size_t k = 0; k < starts.size(); ++k) std::tie(r[k], s[k]) = starts[k];
+  std::vector<std::uint8_t> verdict(starts.size());
+  for (auto _ : state) {
+    for (std::size_t k = 0; k < starts.size(); k += equalg::solver::kFilterWidth) {
+      equalg::solver::filter_first_rows(st.coef.entry.data(), n, &r[k], &s[k], limits,
+                                        &verdict[k]);
+    }
+    benchmark::DoNotOptimize(verdict.data());
+  }
+  long decided = 0;
+  for (const std::uint8_t v : verdict) decided += v != 0;
+  state.counters["% decided"] = 100.0 * static_cast<double>(decided) /
+                                static_cast<double>(starts.size());
+  state.counters["ns/start"] = benchmark::Counter(
+      static_cast<double>(starts.size()),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.SetLabel(e.name);
+}
+
+void BM_StartsInFlightPerStart(benchmark::State& state) {
+  const Equation& e = equations().at(static_cast<int>(state.range(0)));
+  const SolveState st = state_for(e.a);
+  const int n = static_cast<int>(st.degree);
+  const auto& starts = square();
+  constexpr std::size_t kLanes = equalg::solver::kStartsInFlight;
+  const std::size_t count = starts.size() / kLanes * kLanes;
+  std::vector<double> r(count), s(count);
+  for (std::size_t k = 0; k < count; ++k) std::tie(r[k], s[k]) = starts[k];
+  equalg::solver::StartsAhead ahead;
+  for (auto _ : state) {
+    for (std::size_t k = 0; k < count; k += kLanes) {
+      equalg::solver::build_starts_ahead(st.coef.entry.data(), n, &r[k], &s[k], ahead, {});
+      benchmark::DoNotOptimize(ahead.lane[0].fits);
+    }
+  }
+  state.counters["ns/start"] = benchmark::Counter(
+      static_cast<double>(count),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.SetLabel(e.name);
+}
+
 void degrees(benchmark::internal::Benchmark* b) {
   for (const auto& [degree, e] : equations()) b->Arg(degree);
 }
 
-BENCHMARK(BM_FactorSearch)->Apply(degrees);
+BENCHMARK(BM_FactorSearch<true, true>)->Name("BM_FactorSearch")->Apply(degrees);
+BENCHMARK(BM_FactorSearch<true, false>)->Name("BM_FactorSearchInFlight")->Apply(degrees);
+BENCHMARK(BM_FactorSearch<false, false>)->Name("BM_FactorSearchPlain")->Apply(degrees);
+BENCHMARK(BM_FilterPerStart)->Apply(degrees);
+BENCHMARK(BM_StartsInFlightPerStart)->Apply(degrees);
 BENCHMARK(BM_Bare<false>)->Name("BM_BareTwoPass")->Apply(degrees);
 BENCHMARK(BM_Bare<true>)->Name("BM_BareFused")->Apply(degrees);
 
@@ -256,17 +343,23 @@ class RatioReporter : public equalg::bench::FastestRunReporter {
 
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("\nns per iteration, fastest repetition; the search against the bare loops\n");
-    std::printf("%-7s %14s %14s %14s %12s %12s\n", "degree", "search ns/it", "two-pass ns/it",
-                "fused ns/it", "vs two-pass", "vs fused");
+    std::printf("\nns per iteration, fastest repetition: the search with every path (filter and"
+                " starts in flight), with the starts in flight only, along its plain path, and"
+                " the bare loops\n");
+    std::printf("%-7s %10s %10s %10s %14s %12s %9s %11s %11s\n", "degree", "all ns/it",
+                "flight", "plain", "two-pass ns/it", "fused ns/it", "vs plain", "vs two-pass",
+                "vs fused");
     for (const auto& [degree, e] : equations()) {
       const std::string argument = std::to_string(degree);
       const double search = fastest("BM_FactorSearch", argument);
+      const double flight = fastest("BM_FactorSearchInFlight", argument);
+      const double plain = fastest("BM_FactorSearchPlain", argument);
       const double two_pass = fastest("BM_BareTwoPass", argument);
       const double fused = fastest("BM_BareFused", argument);
       if (std::isnan(search) && std::isnan(two_pass) && std::isnan(fused)) continue;
-      std::printf("%-7d %14.1f %14.1f %14.1f %11.3fx %11.3fx\n", degree, search, two_pass, fused,
-                  search / two_pass, search / fused);
+      std::printf("%-7d %10.1f %10.1f %10.1f %14.1f %12.1f %8.3fx %10.3fx %10.3fx\n", degree,
+                  search, flight, plain, two_pass, fused, search / plain, search / two_pass,
+                  search / fused);
     }
   }
 };

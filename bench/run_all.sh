@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs every benchmark program built in the given build directory (default build/bench) and
-# prints its figures, then the whole-process figures of the program itself (process_figures.py)
-# and the bytes it sends to a terminal (pty_bytes.py). Further arguments go to every benchmark
-# program in place of the defaults below, ten repetitions of at least 0.2 s, which steady the
+# prints its figures, then the whole-process figures of the program itself (process_figures.py,
+# startup_figures.py, whole_runs.py) and the bytes it sends to a terminal (pty_bytes.py).
+# Further arguments go to every benchmark program in place of the defaults below, ten repetitions of at least 0.2 s, which steady the
 # figures on a busy machine; solve_vs_gsl_bench, whose slowest cases take a third of a second
 # per solve, gets three.
 set -euo pipefail
@@ -40,6 +40,11 @@ if command -v hyperfine >/dev/null; then
   hyperfine --warmup 20 --runs 200 --output null "$equalg < $build_dir/quadratic.in" 2>&1 |
     sed -n '/Time/,/Range/p'
 fi
+echo
+echo "== a quadratic's process time beside /bin/true's, and whole runs of degree 80"
+printf '2\n1\n-3\n2\n\n' >"$build_dir/quadratic.in"
+python3 "$here/startup_figures.py" "$build_dir/quadratic.in" "$equalg" --runs 200
+python3 "$here/whole_runs.py" "$equalg" --runs 3
 echo
 echo "== bytes sent to a terminal (80 x 25 pseudo-terminal)"
 python3 "$here/pty_bytes.py" "$equalg"

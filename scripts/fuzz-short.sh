@@ -7,8 +7,9 @@
 #
 # BUILD_DIR (default build/fuzz) is the build tree; the corpora grow in WORK_DIR (default
 # BUILD_DIR/work, emptied at every start, so that nothing is left in /tmp) from the seeds:
-# fuzz/corpus/fields for the fields, the transcript inputs tests/transcripts/*.in for the
-# editor and the whole run. A crashing input is written to WORK_DIR/crashes/.
+# fuzz/corpus/fields for the fields, fuzz/corpus/filter for the vector filter, the transcript
+# inputs tests/transcripts/*.in for the editor and the whole run. A crashing input is written
+# to WORK_DIR/crashes/.
 set -euo pipefail
 
 seconds=${1:-60}
@@ -25,15 +26,16 @@ fi
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DEQUALG_FUZZ=ON \
       -DEQUALG_TESTS=OFF -DEQUALG_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" >/dev/null
-cmake --build "$build" --target fuzz_fields fuzz_editor fuzz_run >/dev/null
+cmake --build "$build" --target fuzz_fields fuzz_editor fuzz_run fuzz_filter >/dev/null
 # Every seed once, as a test, before any fuzzing.
 ctest --test-dir "$build" -R '^fuzz\.' --output-on-failure >"$build/seeds.log" 2>&1 || {
   cat "$build/seeds.log"
   exit 1
 }
 
-mkdir -p "$work/crashes" "$work/fields" "$work/editor" "$work/run"
+mkdir -p "$work/crashes" "$work/fields" "$work/editor" "$work/run" "$work/filter"
 cp "$here"/fuzz/corpus/fields/* "$work/fields/"
+cp "$here"/fuzz/corpus/filter/* "$work/filter/"
 cp "$here"/tests/transcripts/*.in "$work/editor/"
 cp "$here"/tests/transcripts/*.in "$work/run/"
 
@@ -42,6 +44,7 @@ targets=(
   "fuzz_fields fields 300"
   "fuzz_editor editor 2048"
   "fuzz_run run 4096"
+  "fuzz_filter filter 700"
 )
 
 failed=0

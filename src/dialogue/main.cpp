@@ -7,8 +7,10 @@
 #include <optional>
 #include <span>
 
+#include "console/buffered_sink.h"
 #include "console/console_input.h"
 #include "console/console_output.h"
+#include "console/flush_before_keys.h"
 #include "console/redirected_keys.h"
 #include "console/screen_model.h"
 #include "core/solve_context.h"
@@ -103,13 +105,17 @@ int main(int argc, char** argv) {
   int screen_fd = -1;
   // A reader that lags leaves the user's requests (SIGINT above all) acting meanwhile.
   platform::FdSink stdout_sink(STDOUT_FILENO, STDERR_FILENO, [step_check] { step_check(); });
+  // A redirected standard output is written in few large writes, flushed wherever a reader of
+  // it may be waiting: before a read of the input, before a wait for a key, while paused, at
+  // the ending. A program that drives the dialogue through pipes sees every prompt first.
+  console::BufferedSink stdout_buffer(stdout_sink);
   std::optional<console::ConsoleOutput> out;
   if (stdout_is_console) {
     screen_fd = STDOUT_FILENO;
     screen = std::make_unique<Screen>(screen_fd);
     out.emplace(screen->model, screen.get());
   } else {
-    out.emplace(stdout_sink);
+    out.emplace(stdout_buffer);
     if (stdin_is_console) {
       // Standard input may be open for reading only: draw on the terminal opened afresh.
       screen_fd = platform::open_terminal();
@@ -150,13 +156,15 @@ int main(int argc, char** argv) {
   }
   std::optional<runctl::KeyboardMonitor> monitor;
   platform::ByteReader stdin_bytes(STDIN_FILENO);
-  console::RedirectedKeys redirected([&stdin_bytes, shown, step_check] {
+  console::RedirectedKeys redirected([&stdin_bytes, &stdout_buffer, shown, step_check] {
+    if (!stdin_bytes.holds_bytes()) stdout_buffer.flush();
     return stdin_bytes.next([shown, step_check] {
       step_check();
       if (shown != nullptr) shown->repaint_if_asked();
     });
   });
-  console::KeySource& keys = stdin_is_console ? static_cast<console::KeySource&>(keyboard)
+  console::FlushBeforeKeys typed(keyboard, stdout_buffer);
+  console::KeySource& keys = stdin_is_console ? static_cast<console::KeySource&>(typed)
                                               : static_cast<console::KeySource&>(redirected);
   console::ConsoleInput in(*out, keys, shown ? &shown->model : nullptr, shown,
                            [&run] { runctl::interrupt_now(run); });
@@ -165,12 +173,18 @@ int main(int argc, char** argv) {
   run.stdout_is_console = stdout_is_console;
   run.out = &*out;
   run.key_wait = stdin_is_console ? &keyboard : nullptr;
-  run.wake_while_paused = [&keyboard] { keyboard.wait_a_little(); };
+  run.wake_while_paused = [&keyboard, &stdout_buffer] {
+    stdout_buffer.flush();
+    keyboard.wait_a_little();
+  };
   if (shown != nullptr) run.repaint = [shown] { shown->repaint_if_asked(); };
   run.restore_system = [&raw_mode] {
     if (raw_mode) raw_mode->restore();
   };
-  run.exit_process = [](int status) { std::_Exit(status); };
+  run.exit_process = [&stdout_buffer, &run](int status) {
+    if (!run.output_abandoned) stdout_buffer.flush();
+    std::_Exit(status);
+  };
 
   if (keyboard_fd >= 0) {
     monitor.emplace(keyboard_fd, run_requests, keyboard);

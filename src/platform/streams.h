@@ -55,6 +55,8 @@ class ByteReader {
   // interrupted by a signal (a SIGINT break is acted on while blocked) and every
   // wait_check_ms, then the wait goes on. on_wait may leave by an exception or not return.
   int next(const std::function<void()>& on_wait);
+  // Whether next returns a byte without reading the stream (one is already buffered).
+  bool holds_bytes() const { return pos_ != end_; }
 
  private:
   int fd_;

@@ -111,6 +111,7 @@ void take_requests_while_ending(RunControl& run) {
   if ((run.requests->pending.exchange(0, std::memory_order_relaxed) & core::kBreakRequest) == 0) {
     return;
   }
+  run.output_abandoned = true;
   if (run.restore_system) run.restore_system();
   run.exit_process(0);
 }

@@ -23,6 +23,7 @@ struct ClosingKeyWait {
 struct RunControl {
   std::uint16_t stop_code = 0;  // 0 running or normal end; the message number; 0x800D break
   bool ending = false;          // the ending has begun: a further break ends the process
+  bool output_abandoned = false;  // that break came: output still held is not waited for
   bool stdin_is_console = false;
   bool stdout_is_console = false;
   console::ConsoleOutput* out = nullptr;

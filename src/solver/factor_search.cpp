@@ -10,10 +10,13 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 #include <cassert>
 
 #include "arith/arithmetic.h"
+#include "solver/first_row_filter.h"
+#include "solver/starts_ahead.h"
 
 namespace equalg::solver {
 namespace {
@@ -30,6 +33,10 @@ constexpr double kFirstTolExp = -13;  // the tolerance starts at 10^-13
 constexpr double kBeforeGrid = -101;  // grid positions run -100 .. 100; each step adds 1 first
 constexpr double kPastGrid = 101;
 constexpr int kMaxDegree = 80;  // positions up to n + 1 = 81 stay within 0 .. 100
+// Below this degree the vector filter costs more than it saves: a search of x^2 - 3x + 2 ends
+// at its first start, and judging sixteen starts made it 22% slower; at degree 10 the filter
+// gained 4%, at 40 and 80 19% and 6% over the starts in flight alone (bench/factor_search_bench).
+constexpr int kFilterFromDegree = 10;
 
 // The powers of ten of the tests, unrounded, as power forms them. power is a pure function of
 // its operands, so 10^100 and 10^20, formed once per search, are the bits every test would see
@@ -78,6 +85,7 @@ enum class RowsOutcome {
   kBuilt,      // both rows within 10^100: the iteration goes on to the corrections
   kBTooLarge,  // |b(n+1)| > 10^100
   kCTooLarge,  // |c(n+1)| > 10^100
+  kNumeratorTooLarge,  // proved by the filter: both rows within 10^100 and Nr > 10^20
 };
 
 // A bound on G = 1 + |r| + |s| under which no store of either row can overflow. With
@@ -128,15 +136,41 @@ bool clear_outside(const Table& row, int n) {
 // Both rows of one iteration, and the reads of their last entries by the corrections.
 class Rows {
  public:
-  Rows(const SolveState& st, const StepCheck& check)
+  // every_row: every iteration leaves its rows in the tables, also one the filter decided (an
+  // observer sees the tables after every iteration).
+  Rows(const SolveState& st, const StepCheck& check, SearchPaths paths, const Thresholds& th,
+       bool every_row)
       : check_(check),
         n_(static_cast<int>(st.degree)),
         growth_limit_(growth_limit(st.coef.entry.data(), n_)),
-        outside_cleared_(clear_outside(st.quot_b, n_) && clear_outside(st.quot_c, n_)) {}
+        outside_cleared_(clear_outside(st.quot_b, n_) && clear_outside(st.quot_c, n_)),
+        starts_in_flight_(paths.starts_in_flight),
+        filter_(paths.filter && n_ >= kFilterFromDegree),
+        every_row_(every_row),
+        limits_{double_at_or_above(th.row_limit), double_at_or_below(th.row_limit),
+                double_at_or_above(th.numerator_limit)} {}
 
   RowsOutcome build(SolveState& st, const Thresholds& th) {
     b_ = st.quot_b.entry.data();
     c_ = st.quot_c.entry.data();
+    const bool grid_start = st.r == st.start_r && st.s == st.start_s;
+    if (filter_) {
+      const std::int64_t place = grid_place(st.r, st.s);
+      if (place >= 0 && grid_start) judge_through(st, place);
+      if (place >= 0 && verdict(place) != kUndecided) return decided(st, verdict(place));
+    }
+    if (starts_in_flight_) {
+      const StartRows* built = ahead_.find(st.r, st.s);
+      // At a start of the grid, the rows of the next few are built with its own.
+      if (built == nullptr && grid_start) {
+        build_ahead(st);
+        built = ahead_.find(st.r, st.s);
+      }
+      if (built != nullptr && built->fits) return built_ahead(st, th, *built);
+      // A start whose rows hold an entry too large takes the store-checked path, which stops
+      // the run there unless the first row's guard abandons the start first.
+      if (built != nullptr) return in_two_passes(st, th);
+    }
     const Working growth = 1 + std::fabs(Working{st.r}) + std::fabs(Working{st.s});
     if (growth <= growth_limit_) [[likely]]
       return fused(st, th);
@@ -163,6 +197,159 @@ class Rows {
   }
 
  private:
+  static double double_at_or_above(Working x) {
+    const double near = static_cast<double>(x);
+    return near >= x ? near : std::nextafter(near, std::numeric_limits<double>::infinity());
+  }
+  static double double_at_or_below(Working x) {
+    const double near = static_cast<double>(x);
+    return near <= x ? near : std::nextafter(near, 0.0);
+  }
+
+  /* The filter's verdicts, over a stretch of consecutive grid starts. */
+
+  // The grid start (r, s) as its place in the grid's order, or -1 for any other r, s. The
+  // grid's r and s are whole, s in -100 .. 100, and a zero is +0 (-1 + 1 rounds to +0).
+  static std::int64_t grid_place(double r, double s) {
+    if (!(s >= -100 && s <= 100 && r >= -100 && r < 0x1p40)) return -1;
+    if (r != std::floor(r) || s != std::floor(s)) return -1;
+    if ((r == 0 && std::signbit(r)) || (s == 0 && std::signbit(s))) return -1;
+    return static_cast<std::int64_t>(r + 100) * 201 + static_cast<std::int64_t>(s + 100);
+  }
+  static double grid_r(std::int64_t place) { return static_cast<double>(place / 201) - 100; }
+  static double grid_s(std::int64_t place) { return static_cast<double>(place % 201) - 100; }
+
+  bool judged(std::int64_t place) const {
+    return place >= judged_from_ && place < judged_from_ + judged_count_;
+  }
+  std::uint8_t verdict(std::int64_t place) const {
+    if (!judged(place)) return kUndecided;
+    return verdicts_[static_cast<std::size_t>(place - judged_from_)];
+  }
+
+  // Judges grid starts from place on, kFilterWidth at a time, until place is judged; the
+  // oldest verdicts make room.
+  void judge_through(const SolveState& st, std::int64_t place) {
+    if (place < judged_from_ || place > judged_from_ + judged_count_) {
+      judged_from_ = place;
+      judged_count_ = 0;
+    }
+    while (!judged(place)) {
+      if (judged_count_ + kFilterWidth > kJudgedCapacity) {
+        std::copy(verdicts_.begin() + kFilterWidth, verdicts_.begin() + judged_count_,
+                  verdicts_.begin());
+        judged_from_ += kFilterWidth;
+        judged_count_ -= kFilterWidth;
+      }
+      std::array<double, kFilterWidth> r{};
+      std::array<double, kFilterWidth> s{};
+      for (int k = 0; k < kFilterWidth; ++k) {
+        const std::int64_t at = judged_from_ + judged_count_ + k;
+        r[static_cast<std::size_t>(k)] = grid_r(at);
+        s[static_cast<std::size_t>(k)] = grid_s(at);
+      }
+      check_();
+      filter_first_rows(st.coef.entry.data(), n_, r.data(), s.data(), limits_,
+                        verdicts_.data() + judged_count_);
+      judged_count_ += kFilterWidth;
+    }
+  }
+
+  // A start the filter decided. Its rows belong in the tables (quot_b always, quot_c unless
+  // the first row's guard abandons the start), but they are formed only when someone can see
+  // them: at once for an observer, and otherwise before the next iteration that may stop the
+  // run part way through a row (the store-checked path). Every other path overwrites entries
+  // 1 .. n+1 of a row whole, and the search returns only after an iteration that wrote both.
+  RowsOutcome decided(SolveState& st, std::uint8_t verdict) {
+    check_();
+    owed_b_ = {st.r, st.s, true};
+    if (verdict != kBGuard) owed_c_ = {st.r, st.s, true};
+    if (every_row_) form_owed_rows(st);
+    switch (verdict) {
+      case kBGuard:
+        return RowsOutcome::kBTooLarge;
+      case kCGuard:
+        return RowsOutcome::kCTooLarge;
+      default:
+        return RowsOutcome::kNumeratorTooLarge;
+    }
+  }
+
+  // The first row, or both, of the search's first iteration at (r, s), which the filter proved
+  // storable.
+  void first_rows(const SolveState& st, Working r, Working s, double* b, double* c) const {
+    const RoundedStore store;
+    const double* a = st.coef.entry.data();
+    b[1] = a[1];
+    b[2] = row_second(store, b[1], a[2], r);
+    for (int i = 3; i <= n_ + 1; ++i) {
+      b[i] = row_entry(store, b[i - 1], a[i], b[i - 2], r, s);
+      read_back_rows();
+    }
+    if (c == nullptr) return;
+    c[1] = b[1];
+    c[2] = row_second(store, c[1], b[2], r);
+    for (int i = 3; i <= n_ + 1; ++i) {
+      c[i] = row_entry(store, c[i - 1], b[i], c[i - 2], r, s);
+      read_back_rows();
+    }
+  }
+
+  void form_owed_rows(SolveState& st) {
+    if (owed_c_.owed) {
+      first_rows(st, owed_c_.r, owed_c_.s, c_row_.data(), st.quot_c.entry.data());
+      owed_c_.owed = false;
+    }
+    if (owed_b_.owed) {
+      first_rows(st, owed_b_.r, owed_b_.s, st.quot_b.entry.data(), nullptr);
+      owed_b_.owed = false;
+    }
+  }
+
+  // The rows of the next kStartsInFlight grid starts from this one that the filter has not
+  // decided (judging more starts as needed; a few dozen at most ahead).
+  void build_ahead(const SolveState& st) {
+    std::array<double, kStartsInFlight> r{};
+    std::array<double, kStartsInFlight> s{};
+    const std::int64_t from = grid_place(st.r, st.s);
+    int k = 0;
+    for (std::int64_t place = from; k < kStartsInFlight; ++place) {
+      if (filter_ && from >= 0) {
+        if (place - from >= kJudgedCapacity - kFilterWidth) break;  // judged ones stay judged
+        judge_through(st, place);
+        if (verdict(place) != kUndecided) continue;
+      }
+      r[static_cast<std::size_t>(k)] = from >= 0 ? grid_r(place) : st.r;
+      s[static_cast<std::size_t>(k)] = from >= 0 ? grid_s(place) : st.s;
+      ++k;
+    }
+    for (; k < kStartsInFlight; ++k) {  // lanes left over repeat the first
+      r[static_cast<std::size_t>(k)] = r[0];
+      s[static_cast<std::size_t>(k)] = s[0];
+    }
+    build_starts_ahead(st.coef.entry.data(), n_, r.data(), s.data(), ahead_, check_);
+  }
+
+  // The rows built ahead for this r and s, every entry within binary64: they are the entries
+  // the passes below would store, and they reach the tables in the same order, the second row
+  // only once the first row's guard has passed.
+  RowsOutcome built_ahead(SolveState& st, const Thresholds& th, const StartRows& built) {
+    const int last = n_ + 1;
+    owed_b_.owed = false;
+    check_();
+    std::copy(built.b.begin() + 1, built.b.begin() + last + 1, st.quot_b.entry.begin() + 1);
+    if (std::fabs(Working{built.b[static_cast<std::size_t>(last)]}) > th.row_limit) {
+      return RowsOutcome::kBTooLarge;
+    }
+    check_();
+    std::copy(built.c.begin() + 1, built.c.begin() + last + 1, st.quot_c.entry.begin() + 1);
+    owed_c_.owed = false;
+    if (std::fabs(Working{built.c[static_cast<std::size_t>(last)]}) > th.row_limit) {
+      return RowsOutcome::kCTooLarge;
+    }
+    return RowsOutcome::kBuilt;
+  }
+
   // Both rows in one pass, when growth_limit proves that no store can overflow: each entry is
   // rounded to double as store_value would round it, and no test can fail. c(i) needs only b(i)
   // and earlier entries, so the roundings are those of the two passes. The second row goes to
@@ -178,6 +365,7 @@ class Rows {
     const Working r = st.r;
     const Working s = st.s;
     const int last = n_ + 1;
+    owed_b_.owed = false;  // entries 1 .. n+1 of quot_b are written whole, with no stop
     check();  // the first row, and the second beside it
     b[1] = a[1];
     c[1] = b[1];
@@ -195,6 +383,7 @@ class Rows {
     if (std::fabs(Working{b[last]}) > th.row_limit) return RowsOutcome::kBTooLarge;
     check();  // the second row, built above
     std::copy(c + 1, c + last + 1, st.quot_c.entry.data() + 1);
+    owed_c_.owed = false;
     check();
     if (std::fabs(Working{c[last]}) > th.row_limit) return RowsOutcome::kCTooLarge;
     return RowsOutcome::kBuilt;
@@ -203,7 +392,8 @@ class Rows {
   // The rows as written, every store tested: huge coefficients or a start running away. A
   // store too large stops the run at its own place in the two-pass order, so a c(i) too large
   // to store never stops it before the b(n+1) guard has had its chance to abandon the start.
-  RowsOutcome in_two_passes(SolveState& st, const Thresholds& th) const {
+  RowsOutcome in_two_passes(SolveState& st, const Thresholds& th) {
+    form_owed_rows(st);  // a fault below leaves a row part old, part new
     const CheckedStore store;
     const StepCheck check = check_;
     const double* a = st.coef.entry.data();
@@ -237,6 +427,24 @@ class Rows {
   int n_;
   Working growth_limit_;
   bool outside_cleared_;  // entries 0 and n+2 .. 100 of both rows are +0
+  bool starts_in_flight_;
+  bool filter_;
+  bool every_row_;
+  FilterLimits limits_;  // the guards' thresholds as doubles around them
+  StartsAhead ahead_;    // the rows of the grid starts built ahead
+  // The filter's verdicts on the grid starts at places judged_from_ .. + judged_count_ - 1.
+  static constexpr int kJudgedCapacity = 8 * kFilterWidth;
+  std::int64_t judged_from_ = 0;
+  int judged_count_ = 0;
+  std::array<std::uint8_t, kJudgedCapacity> verdicts_{};
+  // A decided start whose row the table lacks: quot_b's, and quot_c's, each of its own start.
+  struct OwedRow {
+    double r = 0;
+    double s = 0;
+    bool owed = false;
+  };
+  OwedRow owed_b_;
+  OwedRow owed_c_;
   const double* b_ = nullptr;  // the rows of the present iteration, for b() and c()
   const double* c_ = nullptr;
   // The second row of the fused pass; entries 1 .. n+1 are written before they are read.
@@ -321,6 +529,8 @@ IterationEnd iterate(SolveState& st, Thresholds& th, Rows& rows, const StepCheck
       return IterationEnd::kRowBTooLarge;
     case RowsOutcome::kCTooLarge:
       return IterationEnd::kRowCTooLarge;
+    case RowsOutcome::kNumeratorTooLarge:
+      return IterationEnd::kNumeratorRTooLarge;
     case RowsOutcome::kBuilt:
       break;
   }
@@ -337,11 +547,11 @@ struct NoObserver {
 };
 
 template <class Observer>
-void search(SolveState& st, core::SolveContext& ctx, Observer& observer) {
+void search(SolveState& st, core::SolveContext& ctx, Observer& observer, SearchPaths paths) {
   assert(degree_is_whole_2_to_80(st.degree));
   const StepCheck check = ctx.step_check;
-  Rows rows(st, check);
   Thresholds th;
+  Rows rows(st, check, paths, th, !std::is_same_v<Observer, NoObserver>);
   ctx.enter_line(NumberedLine::kSetup);
   check();
   st.iter_count = 0;
@@ -378,12 +588,22 @@ void search(SolveState& st, core::SolveContext& ctx, Observer& observer) {
 
 void factor_search(SolveState& state, core::SolveContext& ctx) {
   NoObserver none;
-  search(state, ctx, none);
+  search(state, ctx, none, SearchPaths{});
 }
 
 void factor_search_observed(SolveState& state, core::SolveContext& ctx,
                             SearchObserver& observer) {
-  search(state, ctx, observer);
+  search(state, ctx, observer, SearchPaths{});
+}
+
+void factor_search(SolveState& state, core::SolveContext& ctx, SearchPaths paths) {
+  NoObserver none;
+  search(state, ctx, none, paths);
+}
+
+void factor_search_observed(SolveState& state, core::SolveContext& ctx,
+                            SearchObserver& observer, SearchPaths paths) {
+  search(state, ctx, observer, paths);
 }
 
 }  // namespace equalg::solver

@@ -44,4 +44,20 @@ class SearchObserver {
 void factor_search_observed(core::SolveState& state, core::SolveContext& ctx,
                             SearchObserver& observer);
 
+// Which ways of computing the same iterations the search may take (tests and benchmarks set
+// them; every combination gives the same bits).
+struct SearchPaths {
+  // The first-iteration rows of the next few grid starts built side by side with the present
+  // one's, and taken when the search reaches exactly those r and s.
+  bool starts_in_flight = true;
+  // Grid starts proved, in binary64 vectors with a bound on every rounding, to end on the
+  // first row's guard are counted without forming their rows in the working format.
+  bool filter = true;
+};
+
+// factor_search and factor_search_observed along the given paths only.
+void factor_search(core::SolveState& state, core::SolveContext& ctx, SearchPaths paths);
+void factor_search_observed(core::SolveState& state, core::SolveContext& ctx,
+                            SearchObserver& observer, SearchPaths paths);
+
 }  // namespace equalg::solver

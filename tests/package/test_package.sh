@@ -53,9 +53,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [[ "$(field Maintainer)" =~ ^[^\<]+\ \<[^\>]+@[^\>]+\>$ ]] ||
   fail "Maintainer '$(field Maintainer)' is not 'Name <address>'"
 depends=$(field Depends | tr ',' '\n' | awk '{print $1}')
-for lib in libc6 libstdc++6; do
-  grep -qxF "$lib" <<<"$depends" || fail "Depends '$(field Depends)' lacks $lib"
-done
+grep -qxF libc6 <<<"$depends" || fail "Depends '$(field Depends)' lacks libc6"
 [ -n "$(field Description)" ] || fail "no Description"
 
 dpkg-deb -x "$deb" "$tmp/root"
@@ -65,6 +63,18 @@ packaged=$(cd "$tmp/root" && find . -type f | sort)
   fail "the package holds other files: $(tr '\n' ' ' <<<"$packaged")"
 program="$tmp/root/usr/bin/equalg"
 [ -x "$program" ] || fail "usr/bin/equalg is missing or not executable"
+# The libraries the program needs are in Depends (libstdc++ is linked in, except in the
+# sanitizer builds), and the link's hardening survives the packaging: a PIE, immediate binding
+# and a read-only relocation table.
+if command -v readelf >/dev/null 2>&1; then
+  dynamic=$(readelf -dW "$program")
+  if grep -q 'NEEDED.*\[libstdc++' <<<"$dynamic"; then
+    grep -qxF libstdc++6 <<<"$depends" || fail "the program needs libstdc++ but Depends lacks libstdc++6"
+  fi
+  grep -q 'FLAGS_1.*PIE' <<<"$dynamic" || fail "not a position-independent executable"
+  grep -q 'BIND_NOW' <<<"$dynamic" || fail "no immediate binding (-z now)"
+  readelf -lW "$program" | grep -q GNU_RELRO || fail "no read-only relocation table (-z relro)"
+fi
 if [ -f "$tmp/root/usr/share/man/man1/equalg.1" ]; then
   cmp "$page" "$tmp/root/usr/share/man/man1/equalg.1" || fail "the packaged manual page differs"
 else

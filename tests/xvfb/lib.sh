@@ -80,6 +80,10 @@ xv_init() {
   display_known() { [ -s "$XV_DIR/display" ]; }
   xv_poll display_known || xv_skip "Xvfb did not start: $(head -c 300 "$XV_DIR/xvfb.log")"
   export DISPLAY=":$(head -n 1 "$XV_DIR/display")"
+  # The number is written before the server takes connections on a loaded machine: wait until
+  # a client can talk to it, so that the terminal's first connection does not fail.
+  display_answers() { xdotool getdisplaygeometry >/dev/null 2>&1; }
+  xv_poll display_answers || xv_fail "Xvfb on $DISPLAY does not answer: $(head -c 300 "$XV_DIR/xvfb.log")"
 }
 
 xv_window=""

@@ -1,0 +1,82 @@
+// fuzz_filter.cpp: any bytes as a polynomial and sixteen grid starts for the vector filter of
+// the factor search; every verdict must be the very way the plain reference search's first
+// iteration at that start ends (an undecided start is always right).
+// Bytes: the degree (2 + byte % 79), then eight bytes per coefficient (a double; a NaN or an
+// infinity becomes 1), then two bytes per start: r = -100 + byte, s = -100 + byte % 201.
+// Run: fuzz_filter -max_len=700
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "arith/arithmetic.h"
+#include "core/solve_state.h"
+#include "solver/first_row_filter.h"
+#include "reference_search.h"
+
+namespace {
+
+using equalg::arith::Working;
+namespace solver = equalg::solver;
+
+double around(Working x, double toward) {
+  const double near = static_cast<double>(x);
+  return (toward > 0 ? near >= x : near <= x) ? near : std::nextafter(near, toward);
+}
+
+int expected_end(std::uint8_t verdict) {
+  switch (verdict) {
+    case solver::kBGuard:
+      return static_cast<int>(solver::IterationEnd::kRowBTooLarge);
+    case solver::kCGuard:
+      return static_cast<int>(solver::IterationEnd::kRowCTooLarge);
+    case solver::kNumeratorGuard:
+      return static_cast<int>(solver::IterationEnd::kNumeratorRTooLarge);
+    default:
+      std::abort();  // not a verdict the filter gives
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 1) return 0;
+  const int n = 2 + data[0] % 79;
+  const std::size_t need = 1 + 8 * static_cast<std::size_t>(n + 1) + 2 * solver::kFilterWidth;
+  if (size < need) return 0;
+  equalg::core::SolveState st;
+  st.degree = n;
+  for (int i = 1; i <= n + 1; ++i) {
+    double x;
+    std::memcpy(&x, data + 1 + 8 * (i - 1), sizeof x);
+    st.coef.entry[static_cast<std::size_t>(i)] = std::isfinite(x) ? x : 1;
+  }
+  const std::uint8_t* starts = data + 1 + 8 * (n + 1);
+  double r[solver::kFilterWidth];
+  double s[solver::kFilterWidth];
+  for (int k = 0; k < solver::kFilterWidth; ++k) {
+    r[k] = -100 + starts[2 * k];
+    s[k] = -100 + starts[2 * k + 1] % 201;
+  }
+  static const solver::FilterLimits limits{
+      around(equalg::arith::power(10, 100), INFINITY), around(equalg::arith::power(10, 100), 0),
+      around(equalg::arith::power(10, 20), INFINITY)};
+  std::uint8_t verdict[solver::kFilterWidth];
+  solver::filter_first_rows(st.coef.entry.data(), n, r, s, limits, verdict);
+  for (int k = 0; k < solver::kFilterWidth; ++k) {
+    if (verdict[k] == solver::kUndecided) continue;
+    equalg::core::SolveState one = st;
+    one.r = r[k];
+    one.s = s[k];
+    int end;
+    try {
+      end = static_cast<int>(solver::reference::iterate(one));
+    } catch (const equalg::core::Fault&) {
+      end = -1;  // a decided start never stops the run
+    }
+    if (end != expected_end(verdict[k])) std::abort();
+  }
+  return 0;
+}

@@ -1,0 +1,38 @@
+// first_row_filter.h: a proof, in binary64 vectors, that a grid start ends at its first
+// iteration on one of the guards of the rows or of the first numerator, with every value on
+// the way storable, so that the search can count that iteration without forming it in the
+// working format.
+#pragma once
+
+#include <cstdint>
+
+namespace equalg::solver {
+
+// Starts per call: four vectors of four lanes with AVX2, more vectors of fewer lanes on SSE4 or
+// without SIMD.
+inline constexpr int kFilterWidth = 16;
+
+// What the filter proved about the first iteration at a start.
+enum FilterVerdict : std::uint8_t {
+  kUndecided = 0,      // nothing: the start may survive, or the proof did not reach
+  kBGuard = 1,         // every b(i) storable, |b(n+1)| > 10^100
+  kCGuard = 2,         // every b(i), c(i) storable, |b(n+1)| <= 10^100 < |c(n+1)|
+  kNumeratorGuard = 3, // both rows storable and within 10^100 at n+1; Nr storable, Nr > 10^20
+};
+
+// The thresholds of the guards, in the working format, as doubles around them:
+// row_limit_down <= 10^100 <= row_limit_up, numerator_limit_up >= 10^20.
+struct FilterLimits {
+  double row_limit_up;
+  double row_limit_down;
+  double numerator_limit_up;
+};
+
+// For each k < kFilterWidth, verdict[k] on the first iteration of the search at the start
+// r = r[k], s = s[k], as the search forms it (every operation rounded to the x87 working
+// format, every value to binary64 at its store). a[1 .. n+1] are the coefficients, n from 2 to
+// 80; r[k] and s[k] are whole numbers (grid starts).
+void filter_first_rows(const double* a, int n, const double* r, const double* s,
+                       const FilterLimits& limits, std::uint8_t* verdict);
+
+}  // namespace equalg::solver

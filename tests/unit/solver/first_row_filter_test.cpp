@@ -1,0 +1,215 @@
+// first_row_filter_test.cpp: the vector filter of grid starts decides a start only where the
+// first iteration of the plain reference search ends at the very guard of the verdict (b(n+1),
+// c(n+1) or Nr): over the starts each search of some 240 equations walks, and on equations
+// built to put b(n+1) or Nr within a few units in the last place of its threshold, D at 0, or
+// an entry at binary64's overflow.
+#include "solver/first_row_filter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "arith/arithmetic.h"
+#include "reference_search.h"
+#include "solver_fixture.h"
+#include "test_equations.h"
+
+namespace equalg::solver {
+namespace {
+
+using arith::Working;
+
+// How the search's first iteration at (r, s) ends, from the plain reference search's own
+// iteration; a fault is kFault.
+constexpr int kFault = -1;
+
+int first_iteration(const std::vector<double>& a, double r, double s) {
+  core::SolveState st = state_for(a);
+  st.r = r;
+  st.s = s;
+  try {
+    return static_cast<int>(reference::iterate(st));
+  } catch (const core::Fault&) {
+    return kFault;
+  }
+}
+
+int expected_end(std::uint8_t verdict) {
+  switch (verdict) {
+    case kBGuard:
+      return static_cast<int>(IterationEnd::kRowBTooLarge);
+    case kCGuard:
+      return static_cast<int>(IterationEnd::kRowCTooLarge);
+    case kNumeratorGuard:
+      return static_cast<int>(IterationEnd::kNumeratorRTooLarge);
+    default:
+      return -2;  // no verdict is "undecided"
+  }
+}
+
+double around(Working x, double toward) {
+  const double near = static_cast<double>(x);
+  return (toward > 0 ? near >= x : near <= x) ? near : std::nextafter(near, toward);
+}
+
+FilterLimits limits() {
+  return {around(arith::power(10, 100), INFINITY), around(arith::power(10, 100), 0),
+          around(arith::power(10, 20), INFINITY)};
+}
+
+struct Verdicts {
+  std::size_t starts = 0;
+  std::size_t decided = 0;
+  std::size_t by_guard[4] = {};
+  std::size_t wrong = 0;
+  std::string first_wrong;
+};
+
+// The filter on the starts given, kFilterWidth at a time, each decided start checked.
+void judge(const std::vector<double>& a, const std::vector<std::pair<double, double>>& starts,
+           Verdicts& v) {
+  std::vector<double> coef(a.size() + 1, 0.0);  // a(1) at position 1, as in the tables
+  for (std::size_t i = 0; i < a.size(); ++i) coef[i + 1] = a[i];
+  const int n = static_cast<int>(a.size()) - 1;
+  for (std::size_t from = 0; from < starts.size(); from += kFilterWidth) {
+    double r[kFilterWidth];
+    double s[kFilterWidth];
+    for (int k = 0; k < kFilterWidth; ++k) {  // the last window padded with its first start
+      const auto& start = starts[std::min(from + static_cast<std::size_t>(k), from)];
+      const std::size_t at = from + static_cast<std::size_t>(k);
+      r[k] = at < starts.size() ? starts[at].first : start.first;
+      s[k] = at < starts.size() ? starts[at].second : start.second;
+    }
+    std::uint8_t verdict[kFilterWidth];
+    filter_first_rows(coef.data(), n, r, s, limits(), verdict);
+    for (int k = 0; k < kFilterWidth && from + static_cast<std::size_t>(k) < starts.size(); ++k) {
+      ++v.starts;
+      if (verdict[k] == kUndecided) continue;
+      ++v.decided;
+      ++v.by_guard[verdict[k] & 3];
+      if (first_iteration(a, r[k], s[k]) != expected_end(verdict[k])) {
+        if (v.wrong++ == 0) {
+          v.first_wrong = "start (" + std::to_string(r[k]) + ", " + std::to_string(s[k]) +
+                          "), verdict " + std::to_string(verdict[k]);
+        }
+      }
+    }
+  }
+}
+
+// The grid starts a search visits in its first iterations, in order, each once.
+class StartsSeen : public SearchObserver {
+ public:
+  explicit StartsSeen(std::size_t limit) : limit_(limit) {}
+  bool after_iteration(const core::SolveState& st, IterationEnd /*end*/) override {
+    if (seen_.insert({st.start_r, st.start_s}).second) starts.push_back({st.start_r, st.start_s});
+    return ++iterations_ < limit_;
+  }
+  std::vector<std::pair<double, double>> starts;
+
+ private:
+  std::size_t limit_;
+  std::size_t iterations_ = 0;
+  std::set<std::pair<double, double>> seen_;
+};
+
+TEST(FirstRowFilter, DecidesOnlyWhereTheSearchAbandonsOnTheFirstRow) {
+  const std::vector<Equation> all = equations();
+  ASSERT_GE(all.size(), 200U);
+  Verdicts total;
+  for (const Equation& e : all) {
+    SCOPED_TRACE(e.why);
+    core::SolveState st = state_for(e.a);
+    StartsSeen seen(e.a.size() > 41 ? 2000 : 5000);
+    core::SolveContext ctx;
+    try {
+      factor_search_observed(st, ctx, seen, SearchPaths{.starts_in_flight = false, .filter = false});
+    } catch (const core::Fault&) {
+      // the starts before the fault are judged all the same
+    }
+    Verdicts v;
+    judge(e.a, seen.starts, v);
+    EXPECT_EQ(v.wrong, 0U) << v.first_wrong;
+    total.starts += v.starts;
+    total.decided += v.decided;
+    for (int g = 0; g < 4; ++g) total.by_guard[g] += v.by_guard[g];
+  }
+  std::printf("filter: %zu of %zu starts decided (%.1f%%): %zu on b, %zu on c, %zu on Nr\n",
+              total.decided, total.starts,
+              100.0 * static_cast<double>(total.decided) / static_cast<double>(total.starts),
+              total.by_guard[kBGuard], total.by_guard[kCGuard], total.by_guard[kNumeratorGuard]);
+  EXPECT_GT(total.decided, 0U) << "a filter that decides nothing proves nothing here";
+}
+
+// Rows whose last entry, or some entry, lies a few units in the last place from the guard or
+// from the largest storable value: degree 2 with r = 0 makes b(3) = a(3) + s exactly rounded.
+TEST(FirstRowFilter, NearTheThresholds) {
+  const double limit = static_cast<double>(arith::power(10, 100));
+  std::vector<std::pair<std::vector<double>, std::string>> cases;
+  for (int ulps = -6; ulps <= 6; ++ulps) {
+    double c = limit;
+    for (int k = 0; k < std::abs(ulps); ++k) c = std::nextafter(c, ulps < 0 ? 0.0 : INFINITY);
+    cases.push_back({{1, 0, c}, "b(3) = 10^100 " + std::to_string(ulps) + " ulps"});
+    cases.push_back({{1, 0, -c}, "b(3) = -10^100 " + std::to_string(ulps) + " ulps"});
+    std::vector<double> deg80(81, 0.0);
+    deg80.front() = 1;
+    deg80.back() = c;
+    cases.push_back({deg80, "degree 80, b(81) near 10^100 " + std::to_string(ulps) + " ulps"});
+  }
+  // Degree 2 from r = -100: c(1) = a(1) = 1, b(2) = a(2) - 100, Nr = -b(2) c(1) = 100 - a(2):
+  // Nr a few units in the last place around 10^20.
+  const double nr_limit = static_cast<double>(arith::power(10, 20));
+  for (int ulps = -6; ulps <= 6; ++ulps) {
+    double c = nr_limit;
+    for (int k = 0; k < std::abs(ulps); ++k) c = std::nextafter(c, ulps < 0 ? 0.0 : INFINITY);
+    cases.push_back({{1, 100 - c, 0}, "Nr = 10^20 " + std::to_string(ulps) + " ulps"});
+    cases.push_back({{1, -c, 0}, "Nr = 10^20 + 100, " + std::to_string(ulps) + " ulps"});
+  }
+  // Degree 3 at r = 0: Nr = a(1) a(4) - a(2) a(3), two terms near 10^30 cancelling to near
+  // 10^20. 10^30 = (10^15)^2 needs 70 bits: the working format rounds the product to 64, binary64
+  // to 53, some 10^14 apart, so the filter's own Nr is off by about 10^14 and only its bound
+  // keeps it from a verdict the search would not reach. a(4) steps over 40 ulps (2^47 each).
+  double a4 = 1e30 + 1e20;
+  for (int k = 0; k < 20; ++k) a4 = std::nextafter(a4, 0.0);
+  for (int k = 0; k < 40; ++k, a4 = std::nextafter(a4, INFINITY)) {
+    cases.push_back({{1, 1e15, 1e15, a4}, "Nr cancels near 10^20, a(4) step " + std::to_string(k)});
+    cases.push_back({{1, 1e15, 3e15, 3 * a4}, "the same with 3 a(3), a(4) step " + std::to_string(k)});
+  }
+  // Degree 2 at r = 20: b(3) = (b(2) 20 + a(3)) + s with b(2) = a(2) near 10^110: 20 b(2) is
+  // exact in the working format but in binary64 up to half an ulp off (some 10^95), and a(3)
+  // cancels it to near 10^100. 64 neighbours of 10^110 as a(2), each its own rounding.
+  double a2 = 1e110;
+  for (int k = 0; k < 64; ++k, a2 = std::nextafter(a2, INFINITY)) {
+    cases.push_back({{1, a2, -20 * a2 + 1e100},
+                     "b(3) cancels near 10^100, a(2) step " + std::to_string(k)});
+  }
+  // D = c(n-1)^2 - c(n) c(n-2) cancels to 0: (x + 100)(x^2 + 100x + 200) at (-100, -100).
+  cases.push_back({{1, 200, 10200, 20000}, "D = 0 exactly"});
+  cases.push_back({{0x1p-565, 1, 1}, "D = 2^-1130, 0 once stored"});
+  for (const double top : {0x1.fffffffffffffp1023, 0x1.ffffffffffff0p1023, 0x1p1023}) {
+    cases.push_back({{1, 0, top}, "b(3) near the largest double"});
+    cases.push_back({{1, -1e306, top}, "b(3) = 100 e306 + a(3) beyond binary64 at r = -100"});
+    cases.push_back({{top, 1, 1}, "b(2) = a(1) r beyond binary64"});
+  }
+  for (const auto& [a, why] : cases) {
+    SCOPED_TRACE(why);
+    std::vector<std::pair<double, double>> starts;
+    for (double r = -100; r <= 100; r += 20) {
+      for (double s = -100; s <= 100; s += 1) starts.push_back({r, s});
+    }
+    starts.push_back({0, -100});
+    starts.push_back({0, 0});
+    Verdicts v;
+    judge(a, starts, v);
+    EXPECT_EQ(v.wrong, 0U) << v.first_wrong;
+  }
+}
+
+}  // namespace
+}  // namespace equalg::solver

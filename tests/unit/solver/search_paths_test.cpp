@@ -1,0 +1,164 @@
+// search_paths_test.cpp: the search along its faster paths (the rows of several grid starts
+// built side by side, the vector filter of the first row) gives, after every iteration, the state and the tables of the plain
+// path, and stops with the same fault at the same iteration, over some 240 equations of every
+// kind the program meets.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "solver_fixture.h"
+#include "test_equations.h"
+
+namespace equalg::solver {
+namespace {
+
+constexpr SearchPaths kPlain{.starts_in_flight = false, .filter = false};
+
+struct FastPaths {
+  SearchPaths paths;
+  const char* name;
+};
+constexpr FastPaths kFastPaths[] = {
+    {{.starts_in_flight = true, .filter = true}, "every path (the program's)"},
+    {{.starts_in_flight = true, .filter = false}, "starts in flight"},
+    {{.starts_in_flight = false, .filter = true}, "filter"},
+};
+
+// FNV-1a over the search state, both whole tables and how the iteration ended.
+std::uint64_t state_hash(const core::SolveState& st, IterationEnd end) {
+  std::uint64_t h = 14695981039346656037ULL;
+  const auto mix = [&h](double value) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    h = (h ^ bits) * 1099511628211ULL;
+  };
+  for (const double field :
+       {st.r, st.s, st.delta_r, st.delta_s, st.iter_count, st.tol_exp, st.start_r, st.start_s}) {
+    mix(field);
+  }
+  for (const double entry : st.quot_b.entry) mix(entry);
+  for (const double entry : st.quot_c.entry) mix(entry);
+  mix(static_cast<double>(end));
+  return h;
+}
+
+class Trail : public SearchObserver {
+ public:
+  explicit Trail(std::size_t limit) : limit_(limit) {}
+  bool after_iteration(const core::SolveState& st, IterationEnd end) override {
+    hashes.push_back(state_hash(st, end));
+    return hashes.size() < limit_;
+  }
+  std::vector<std::uint64_t> hashes;
+
+ private:
+  std::size_t limit_;
+};
+
+struct Walk {
+  std::vector<std::uint64_t> hashes;  // after every iteration
+  std::uint64_t last = 0;             // the state at the end, or at the fault
+  bool faulted = false;
+  core::FaultCode fault{};
+  core::NumberedLine line{};
+};
+
+// One search from st, along paths, for at most limit iterations.
+Walk walk(core::SolveState& st, SearchPaths paths, std::size_t limit) {
+  Trail trail(limit);
+  Walk w;
+  core::SolveContext ctx;
+  try {
+    factor_search_observed(st, ctx, trail, paths);
+  } catch (const core::Fault& fault) {
+    w.faulted = true;
+    w.fault = fault.code;
+    w.line = ctx.line;
+  }
+  w.hashes = std::move(trail.hashes);
+  w.last = state_hash(st, IterationEnd::kCorrected);
+  return w;
+}
+
+// The first difference between two walks, or an empty string.
+std::string difference(const Walk& plain, const Walk& fast) {
+  const std::size_t common = std::min(plain.hashes.size(), fast.hashes.size());
+  for (std::size_t i = 0; i < common; ++i) {
+    if (plain.hashes[i] != fast.hashes[i]) return "iteration " + std::to_string(i + 1) + " differs";
+  }
+  if (plain.hashes.size() != fast.hashes.size()) {
+    return "iterations: plain " + std::to_string(plain.hashes.size()) + ", fast " +
+           std::to_string(fast.hashes.size());
+  }
+  if (plain.faulted != fast.faulted || plain.fault != fast.fault || plain.line != fast.line) {
+    return "the fault differs";
+  }
+  if (plain.last != fast.last) return "the state at the end differs";
+  return {};
+}
+
+TEST(SearchPaths, EquationsOfEveryKind) {
+  const std::vector<Equation> all = equations();
+  ASSERT_GE(all.size(), 200U);
+  for (const Equation& e : all) {
+    SCOPED_TRACE(e.why);
+    // Whole searches where they are short; the first iterations of the others, which are the
+    // grid's sweep of abandoned starts for most of them.
+    const std::size_t limit = e.a.size() > 41 ? 3000 : 8000;
+    core::SolveState plain_state = state_for(e.a);
+    const Walk plain = walk(plain_state, kPlain, limit);
+    for (const FastPaths& fast_paths : kFastPaths) {
+      core::SolveState fast_state = state_for(e.a);
+      const Walk fast = walk(fast_state, fast_paths.paths, limit);
+      const std::string diff = difference(plain, fast);
+      EXPECT_TRUE(diff.empty()) << fast_paths.name << ": " << diff;
+    }
+  }
+}
+
+TEST(SearchPaths, WholeSolvesFactorByFactor) {
+  // Every search of a whole solve, the deflated polynomials included, along both paths from the
+  // same state; the plain path's state goes on to the root report and the next search.
+  std::vector<double> unit_roots(81, 0.0);
+  unit_roots.front() = 1;
+  unit_roots.back() = -1;
+  std::vector<double> large(81);  // the rows are proved free of overflow only near the origin
+  std::mt19937_64 gen(7);
+  std::uniform_real_distribution<double> mantissa(1, 10);
+  for (double& x : large) x = mantissa(gen) * 1e200;
+  const Equation kSolves[] = {
+      {unit_roots, "x^80 - 1"},
+      {large, "degree 80, coefficients near 10^200: the store-checked path"},
+      {{1, -55, 1320, -18150, 157773, -902055, 3416930, -8409500, 12753576, -10628640, 3628800},
+       "(x - 1) ... (x - 10)"},
+  };
+  for (const Equation& e : kSolves) {
+    SCOPED_TRACE(e.why);
+    core::SolveState st = state_for(e.a);
+    testing::StringSink sink;
+    console::ConsoleOutput out(sink);
+    core::SolveContext ctx{{}, &out};
+    int factor = 0;
+    for (;;) {
+      ++factor;
+      SCOPED_TRACE("factor " + std::to_string(factor));
+      const core::SolveState before = st;
+      const Walk plain = walk(st, kPlain, 5000000);
+      for (const FastPaths& fast_paths : kFastPaths) {
+        core::SolveState fast_state = before;
+        const Walk fast = walk(fast_state, fast_paths.paths, 5000000);
+        const std::string diff = difference(plain, fast);
+        ASSERT_TRUE(diff.empty()) << fast_paths.name << ": " << diff;
+      }
+      if (plain.faulted || !factor_roots(st, ctx)) break;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace equalg::solver
