@@ -29,37 +29,6 @@ constexpr FastPaths kFastPaths[] = {
     {{.starts_in_flight = false, .filter = true}, "filter"},
 };
 
-// FNV-1a over the search state, both whole tables and how the iteration ended.
-std::uint64_t state_hash(const core::SolveState& st, IterationEnd end) {
-  std::uint64_t h = 14695981039346656037ULL;
-  const auto mix = [&h](double value) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    h = (h ^ bits) * 1099511628211ULL;
-  };
-  for (const double field :
-       {st.r, st.s, st.delta_r, st.delta_s, st.iter_count, st.tol_exp, st.start_r, st.start_s}) {
-    mix(field);
-  }
-  for (const double entry : st.quot_b.entry) mix(entry);
-  for (const double entry : st.quot_c.entry) mix(entry);
-  mix(static_cast<double>(end));
-  return h;
-}
-
-class Trail : public SearchObserver {
- public:
-  explicit Trail(std::size_t limit) : limit_(limit) {}
-  bool after_iteration(const core::SolveState& st, IterationEnd end) override {
-    hashes.push_back(state_hash(st, end));
-    return hashes.size() < limit_;
-  }
-  std::vector<std::uint64_t> hashes;
-
- private:
-  std::size_t limit_;
-};
-
 struct Walk {
   std::vector<std::uint64_t> hashes;  // after every iteration
   std::uint64_t last = 0;             // the state at the end, or at the fault

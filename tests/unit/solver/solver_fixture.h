@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -55,6 +56,39 @@ class Recorder : public SearchObserver {
     return seen.size() < limit_;
   }
   std::vector<Snapshot> seen;
+
+ private:
+  std::size_t limit_;
+};
+
+// FNV-1a over the 64-bit words of the search state, both whole rows and how the iteration
+// ended, so that every bit and every zero sign counts.
+inline std::uint64_t state_hash(const core::SolveState& st, IterationEnd end) {
+  std::uint64_t h = 14695981039346656037ULL;
+  const auto mix = [&h](double value) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    h = (h ^ bits) * 1099511628211ULL;
+  };
+  for (const double field :
+       {st.r, st.s, st.delta_r, st.delta_s, st.iter_count, st.tol_exp, st.start_r, st.start_s}) {
+    mix(field);
+  }
+  for (const double entry : st.quot_b.entry) mix(entry);
+  for (const double entry : st.quot_c.entry) mix(entry);
+  mix(static_cast<double>(end));
+  return h;
+}
+
+// Keeps the state hash of every iteration; ends the search after `limit` iterations.
+class Trail : public SearchObserver {
+ public:
+  explicit Trail(std::size_t limit) : limit_(limit) {}
+  bool after_iteration(const core::SolveState& st, IterationEnd end) override {
+    hashes.push_back(state_hash(st, end));
+    return hashes.size() < limit_;
+  }
+  std::vector<std::uint64_t> hashes;
 
  private:
   std::size_t limit_;
