@@ -74,7 +74,9 @@ xv_init() {
   XV_DIR=$(mktemp -d)
   trap xv_cleanup EXIT
   # A display number nobody uses: Xvfb picks it and writes it on the descriptor.
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$XV_DIR/display" \
+  # -noreset: by default the server resets when its last client goes, and a terminal that
+  # connects during the reset finds no display.
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$XV_DIR/display" \
     >"$XV_DIR/xvfb.log" 2>&1 &
   XV_XVFB_PID=$!
   display_known() { [ -s "$XV_DIR/display" ]; }
