@@ -15,10 +15,10 @@ pytestmark = pytest.mark.filterwarnings("ignore:make_current is deprecated:Depre
 
 
 def load_example():
-    spec = importlib.util.spec_from_file_location(
+    found = importlib.util.spec_from_file_location(
         "dask_solve", SOURCE / "python/examples/dask_solve.py")
-    example = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(example)
+    example = importlib.util.module_from_spec(found)
+    found.loader.exec_module(example)
     return example
 
 
