@@ -12,17 +12,9 @@ import argparse
 import os
 import statistics
 import tempfile
-import time
 
-
-def run_once(program, input_path, output_path):
-    with open(input_path, "rb") as stdin, open(output_path, "wb") as stdout:
-        start = time.perf_counter()
-        pid = os.posix_spawn(program, [program], os.environ, file_actions=[
-            (os.POSIX_SPAWN_DUP2, stdin.fileno(), 0), (os.POSIX_SPAWN_DUP2, stdout.fileno(), 1)])
-        _, _, usage = os.wait4(pid, 0)
-        wall = time.perf_counter() - start
-    return wall, usage.ru_utime + usage.ru_stime
+# The same spawn and wait4 as the whole-run figures (the script's folder is on the path).
+from process_figures import run_once
 
 
 def main():
