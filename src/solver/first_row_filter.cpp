@@ -1,49 +1,65 @@
 // first_row_filter.cpp: the first iteration of several grid starts in binary64 vectors
-// (Highway, the best vector instructions of the machine chosen at run time): both rows and the
+// (Highway; AVX2, SSE4 or the compiler's baseline, chosen at run time): both rows and the
 // first numerator Nr, each value with a rigorous bound on its distance from the value the
 // search itself would store.
 //
 // The bound. Write u = 2^-53 (binary64), v = 2^-64 (the working format), m = 2^-1074 (the least
-// binary64 subnormal). A row entry of the search is x(i) = st((x(i-1) r + in(i)) + x(i-2) s),
-// four working-format roundings and one store st (in = a for the first row, b for the
-// second); the filter forms t(i) = ((t(i-1) r + in'(i)) + t(i-2) s) in binary64, four
-// roundings, in' being its own first row. Let P(i) = |t(i-1) r| + |in'(i)| + |t(i-2) s|,
-// e(i) >= |x(i) - t(i)| and E(i) = |r| e(i-1) + e_in(i) + |s| e(i-2), e_in the bound of in'
-// (0 for a).
-//  - The working format has no underflow here (products of doubles are >= 2^-2148 in
-//    magnitude), so its roundings are relative: x(i) lies within (u + 4v)(P(i) + E(i)) + m/2
-//    of the exact value of the search's formula on its own operands.
-//  - The filter's product roundings may underflow: t(i) lies within 3.01u P(i) + 1.01m of the
-//    exact value of its formula on its operands.
-//  - The two formulas' exact values differ by at most E(i).
-// So e(i) <= (1 + 2u) E(i) + 4.02u P(i) + 1.6m <= (1 + 2^-50) E(i) + 2^-50 P(i) + 2m, with
-// e(1) = 0 (b(1) = c(1) = a(1) both ways) and c(0) = 0 exactly. The filter forms the bound in
-// binary64 itself, rounding to nearest: at most eight roundings, each of relative error u,
-// and four products that may underflow by m/2 each. Adding 2m more (4m in all) and
-// multiplying by 1 + 2^-49 > (1 - u)^-9 makes the computed e(i) an upper bound. P(i) is formed
-// from the rounded products; the factor 2^-50 is twice the 4.02u needed, which covers that.
-// Nr = st((-b(n)) c(n-1) + b(n+1) c(n-2)) the same way: with X the sum of
-// |tx| ey + ex |ty| + ex ey over its two products and Q the sum of their rounded magnitudes,
-// e_Nr <= (1 + 2^-50) X + 2^-50 Q + 2m; formed with at most 17 roundings and 8 products that
-// may underflow, so the filter adds 16m and multiplies by 1 + 2^-45.
+// binary64 subnormal). Both rows follow x(i) = (x(i-1) r + in(i)) + x(i-2) s, with in = a for
+// the first row and in = b for the second, x(1) = a(1) exactly and x(0) = 0.
+//  - The search forms each entry with four working-format roundings (no underflow there:
+//    products of doubles are >= 2^-2148 in magnitude) and one store: it lies within
+//    tx P + m/2 of the exact value of the formula on its own operands, tx = u + 3.02v, where
+//    P = |x(i-1) r| + |in(i)| + |x(i-2) s|.
+//  - The filter forms it as MulAdd(x(i-2), s, MulAdd(x(i-1), r, in(i))): two roundings with
+//    fused multiply-adds, four without (SSE4, baseline), products that may underflow: within
+//    tf P + 2m, tf = 3.01u.
+// Let y be the recurrence in exact arithmetic and M its magnitude recurrence
+// M(i) = |r| M(i-1) + |s| M(i-2) + M_in(i), M_in = |a| for the first row and M_b for the
+// second, so |y(i)| <= M(i). The difference d = x - y of either way follows the same linear
+// recurrence, driven by the local roundings and by the difference of the input:
+// |d(i)| <= |r| |d(i-1)| + |s| |d(i-2)| + |d_in(i)| + t P(i) + abs. By induction,
+// |d(i)| <= al(i) M(i) + be(i) with al(i) = (1 + t) max(al(i-1), al_in(i)) + t, al(1) = 0
+// (P(i) <= (1 + al) M(i) + ...): for the first row al(i) = (1 + t)^(i-1) - 1, for the second
+// (1 + t)^(2i-2) - 1. Over both ways and i <= n + 1 <= 81:
+//   |x(i) - t(i)| <= n (tx + tf)(1 + 2^-40) M(i) <= 4.02 u n M(i)        (first row),
+//                    8.04 u n M(i)                                         (second row).
+// The absolute parts: at most 5m per step (both ways, and the filter's own M), carried by
+// H(i) = |r| H(i-1) + |s| H(i-2) + 1 <= G^(i-1), G = 1 + |r| + |s|, so they stay below
+// 1000 m G^n; filtering only where n log2 G <= 764 keeps them below 2^-300.
+// The filter forms M itself, rounding to nearest: every term is >= 0, at most three
+// roundings per step on any path, so the exact M is below (1 - u)^-486 <= 1 + 2^-43 times the
+// formed one (plus underflows, counted above). Hence, with the formed M,
+//   e(i) = g M(i) + 2^-299,  g = 4.1 u n (first row), 8.2 u n (second row),
+// formed with two roundings, bounds |x(i) - t(i)|.
+// Nr = st((-b(n)) c(n-1) + b(n+1) c(n-2)): with X the sum of |tx| ey + ex |ty| + ex ey over
+// its two products and Q the sum of their formed magnitudes, the search's and the filter's Nr
+// differ by at most X + (u + 2.01v)(Q + X) + 2.01u Q + 2m <= (1 + 2^-50) X + 2^-50 Q + 2m;
+// formed with at most 17 roundings and 8 products that may underflow, so the filter adds
+// 2^-299 and multiplies by 1 + 2^-45.
 // The tests, each on values formed by one rounding to nearest (monotone, so a formed value
 // beyond a double d means the exact one is beyond d):
-//  - storable: every |t| + e of a row below 2^1023, far under binary64's overflow;
+//  - storable: every formed M of a row below 2^1022, so every entry the search stores is
+//    below 2^1023 (1 + 2^-40), far under binary64's overflow; or, for a row formed again with
+//    its largest |t| kept (huge coefficients, where M may pass 2^1022 while the values do
+//    not), max |t| + e(i) over the row below 2^1023;
 //  - a guard abandons: |t| - e above the threshold rounded up to a double; a guard passes:
 //    |t| + e below the threshold rounded down; Nr > 10^20: Nr - e_Nr above 10^20 rounded up.
 // A verdict needs every earlier guard proved to pass and every value on the way storable, so
 // the search would end there, at that guard, with no store on the way too large.
-// Anything non-finite on the way (an overflow of the filter's own values or bounds, an
-// infinity times a zero r or s) reaches the last bounds: each bound carries P, which carries
-// |t|, and the bound before it; an infinity or a NaN never comes back to a finite value there.
-// A non-finite bound fails every test (a NaN compares false; an infinity makes |t| - e
-// -infinity or NaN and |t| + e infinite), so such a start is left undecided.
-// No fused multiply-add: the bound counts every rounding (-ffp-contract=off holds here too).
+// Anything non-finite on the way (an overflow of the filter's own values, an infinity times a
+// zero r or s) reaches the last M: an infinity in M stays infinite or turns to NaN at every
+// later step, since each M(i) carries |r| M(i-1) and |s| M(i-2). A non-finite bound fails
+// every test (a NaN compares false; an infinity makes |t| - e -infinity or NaN and |t| + e
+// infinite), and a NaN in t fails them too, so such a start is left undecided.
 // The filter relies on binary64 arithmetic rounding to nearest with subnormals kept, the
 // program's arithmetic mode for its whole run.
 #include "solver/first_row_filter.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <utility>
 
 // Highway's headers only: the choice of target below is this file's own. Highway's own
 // dispatch lives in its shared library, whose start-up measures the timer's resolution: that
@@ -63,30 +79,118 @@ namespace hn = hwy::HWY_NAMESPACE;
 using D = hn::ScalableTag<double>;
 using V = hn::Vec<D>;
 
-// Independent vectors in one pass, to overlap the latency of the recurrences; more spilled.
-constexpr int kChains = 2;
+// Independent vectors in one pass, to overlap the latency of the recurrences (each vector
+// carries two: the row and its magnitudes). Three keep the six chains in registers on AVX2;
+// four spilled them.
+constexpr int kChains = 3;
 constexpr int kRowEntries = 82;  // b(1) .. b(81) at degree 80
+constexpr int kLanes = HWY_LANES(double);
+static_assert(kFilterWidth % (kChains * kLanes) == 0, "whole passes");
 
-struct Bounds {
-  V grow, relative, absolute, round_up, wide_absolute, wide_round_up;
+// The kept entries of one row for the pass, as plain doubles (vectors in arrays are zeroed
+// at every call), and the row's largest magnitude.
+struct Rows {
+  HWY_ALIGN double t[kRowEntries][kChains * kLanes];  // the filter's entries
+  HWY_ALIGN double m[kRowEntries][kChains * kLanes];  // their magnitude recurrence
+  V top[kChains];                                     // the largest formed magnitude
+  // Only for a row whose magnitudes come near binary64's overflow: the largest |t| of the row.
+  bool tracked;
+  V top_value[kChains];
+
+  V t_at(int i, int j) const { return hn::Load(D(), &t[i][j * kLanes]); }
+  V m_at(int i, int j) const { return hn::Load(D(), &m[i][j * kLanes]); }
 };
 
-// One step of either row: t = (t1 r + in) + t2 s, with its bound e from the bounds e1, e2 of
-// t1, t2 and e_in of in (see the derivation above).
-HWY_INLINE void row_step(const Bounds& k, V r, V s, V abs_r, V abs_s, V in, V e_in, V& t1, V& t2,
-                         V& e1, V& e2, V& top) {
-  const V pr = hn::Mul(t1, r);
-  const V ps = hn::Mul(t2, s);
-  const V t = hn::Add(hn::Add(pr, in), ps);
-  const V p = hn::Add(hn::Add(hn::Abs(pr), hn::Abs(in)), hn::Abs(ps));
-  const V spread = hn::Add(hn::Add(hn::Mul(abs_r, e1), e_in), hn::Mul(abs_s, e2));
-  const V e = hn::Mul(
-      hn::Add(hn::Add(hn::Mul(spread, k.grow), hn::Mul(p, k.relative)), k.absolute), k.round_up);
-  top = hn::Max(top, hn::Add(hn::Abs(t), e));
-  t2 = t1;
-  t1 = t;
-  e2 = e1;
-  e1 = e;
+// One row over the pass: x(i) = (x(i-1) r + in(i)) + x(i-2) s and its magnitudes, i = 2 .. n+1,
+// from x(1) = a(1), x(0) = 0; the input is the coefficients, or the row `in` when kSecond.
+// Entries from keep_from on are kept in out (the first row whole, for the second; of the
+// second only the last four, which the guards and Nr read; always n and n+1).
+// The largest magnitude: r and s are whole, so either |r| >= 1 and M never falls, or r = 0,
+// |s| >= 1 and M(i) >= M(i-2), or r = s = 0 and M(i) = |a(i)|: the largest M(i) is the largest
+// of M(n), M(n+1) and the largest |a(i)|, and so is the largest formed one (rounding is
+// monotone). kTrackValues keeps, step by step, the largest |t| and M.
+template <bool kSecond, bool kTrackValues>
+HWY_INLINE void form_row(const double* a, int n, const V* r, const V* s, const V* abs_r,
+                         const V* abs_s, const Rows* in, int keep_from, V largest_a,
+                         Rows& out) {
+  const D d;
+  const V a1 = hn::Set(d, a[1]);
+  V x1[kChains], x2[kChains], m1[kChains], m2[kChains], top[kChains], top_value[kChains];
+#pragma GCC unroll 8
+  for (int j = 0; j < kChains; ++j) {
+    x1[j] = a1;
+    m1[j] = hn::Abs(a1);
+    x2[j] = hn::Zero(d);
+    m2[j] = hn::Zero(d);
+    top[j] = largest_a;
+    top_value[j] = largest_a;
+    hn::Store(x1[j], d, &out.t[1][j * kLanes]);
+    hn::Store(m1[j], d, &out.m[1][j * kLanes]);
+  }
+  // Entry i replaces entry i-2 in its registers, so two steps leave x1, x2 where they were.
+  const auto step = [&](int i, V* newer, V* older, V* m_newer, V* m_older) HWY_ATTR {
+    const V ai = hn::Set(d, a[i]);
+    const V abs_ai = hn::Abs(ai);
+    const bool keep = i >= keep_from;
+#pragma GCC unroll 8
+    for (int j = 0; j < kChains; ++j) {
+      const V in_t = kSecond ? in->t_at(i, j) : ai;
+      const V in_m = kSecond ? in->m_at(i, j) : abs_ai;
+      older[j] = hn::MulAdd(older[j], s[j], hn::MulAdd(newer[j], r[j], in_t));
+      m_older[j] = hn::MulAdd(m_older[j], abs_s[j], hn::MulAdd(m_newer[j], abs_r[j], in_m));
+      if (kTrackValues) {
+        top[j] = hn::Max(top[j], m_older[j]);
+        top_value[j] = hn::Max(top_value[j], hn::Abs(older[j]));
+      }
+      if (keep) {
+        hn::Store(older[j], d, &out.t[i][j * kLanes]);
+        hn::Store(m_older[j], d, &out.m[i][j * kLanes]);
+      }
+    }
+  };
+  int i = 2;
+  for (; i + 1 <= n + 1; i += 2) {
+    // Invariant: x1, x2 hold x(i-1), x(i-2), m1, m2 their magnitudes.
+    step(i, x1, x2, m1, m2);
+    step(i + 1, x2, x1, m2, m1);
+  }
+  if (i == n + 1) {
+    step(i, x1, x2, m1, m2);
+#pragma GCC unroll 8
+    for (int j = 0; j < kChains; ++j) {
+      std::swap(x1[j], x2[j]);
+      std::swap(m1[j], m2[j]);
+    }
+  }
+#pragma GCC unroll 8
+  for (int j = 0; j < kChains; ++j) {
+    out.top[j] = kTrackValues ? top[j] : hn::Max(top[j], hn::Max(m1[j], m2[j]));
+    out.top_value[j] = top_value[j];
+  }
+  out.tracked = kTrackValues;
+}
+
+// Whether every entry the search stores of the row fits in binary64: every formed magnitude
+// below 2^1022, or, where the row's values were tracked, max |t| + g max M (the bound on every
+// |x(i)|, rounded up) below 2^1023.
+HWY_INLINE hn::Mask<D> fits(const Rows& row, int j, V grow) {
+  const D d;
+  if (!row.tracked) return hn::Lt(row.top[j], hn::Set(d, 0x1p1022));
+  const V largest = hn::MulAdd(row.top[j], grow, hn::Add(row.top_value[j], hn::Set(d, 0x1p-299)));
+  return hn::Lt(hn::Mul(largest, hn::Set(d, 1 + 0x1p-50)), hn::Set(d, 0x1p1023));
+}
+
+// Forms the row, and again with its values tracked when some magnitude comes near
+// binary64's overflow while the values themselves may still fit (huge coefficients).
+template <bool kSecond>
+HWY_INLINE void form_row_checked(const double* a, int n, const V* r, const V* s, const V* abs_r,
+                                 const V* abs_s, const Rows* in, int keep_from, V largest_a,
+                                 V grow, Rows& out) {
+  const D d;
+  form_row<kSecond, false>(a, n, r, s, abs_r, abs_s, in, keep_from, largest_a, out);
+  bool all_fit = true;
+  for (int j = 0; j < kChains; ++j) all_fit = all_fit && hn::AllTrue(d, fits(out, j, grow));
+  if (!all_fit) form_row<kSecond, true>(a, n, r, s, abs_r, abs_s, in, keep_from, largest_a, out);
 }
 
 // A bound on |x y - tx ty| from the bounds ex, ey on |x - tx|, |y - ty|.
@@ -98,112 +202,78 @@ void filter_first_rows_target(const double* a, int n, const double* r_lanes,
                               const double* s_lanes, const FilterLimits& limits,
                               std::uint8_t* verdict) {
   const D d;
-  const int lanes = static_cast<int>(hn::Lanes(d));
-  // kFilterWidth is a whole number of passes on every x86 target (1, 2 or 4 lanes).
-  const Bounds k{hn::Set(d, 1 + 0x1p-50), hn::Set(d, 0x1p-50), hn::Set(d, 0x1p-1072),
-                 hn::Set(d, 1 + 0x1p-49), hn::Set(d, 0x1p-1070), hn::Set(d, 1 + 0x1p-45)};
-  const V storable = hn::Set(d, 0x1p1023);
+  const int lanes = kLanes;
+  const double u = 0x1p-53;
+  const V grow_b = hn::Set(d, 4.1 * u * n);
+  const V grow_c = hn::Set(d, 8.2 * u * n);
+  const V absolute = hn::Set(d, 0x1p-299);
+  const V nr_grow = hn::Set(d, 1 + 0x1p-50);
+  const V nr_relative = hn::Set(d, 0x1p-50);
+  const V nr_round_up = hn::Set(d, 1 + 0x1p-45);
+  const V nr_storable = hn::Set(d, 0x1p1023);
   const V row_above = hn::Set(d, limits.row_limit_up);
   const V row_below = hn::Set(d, limits.row_limit_down);
   const V numerator_above = hn::Set(d, limits.numerator_limit_up);
-  const V zero = hn::Zero(d);
   const int last = n + 1;
+  double largest = 0;
+  for (int i = 1; i <= last; ++i) largest = std::max(largest, std::fabs(a[i]));
+  const V largest_a = hn::Set(d, largest);
 
   for (int base = 0; base < kFilterWidth; base += lanes * kChains) {
     V r[kChains], s[kChains], abs_r[kChains], abs_s[kChains];
-    V b1[kChains], b2[kChains], eb1[kChains], eb2[kChains], top_b[kChains];
-    V c1[kChains], c2[kChains], c3[kChains], c4[kChains];
-    V ec1[kChains], ec2[kChains], ec3[kChains], ec4[kChains], top_c[kChains];
-    V tb[kChains][kRowEntries], eb[kChains][kRowEntries];  // the first row, for the second
-    const V a1 = hn::Set(d, a[1]);
-    const V a2 = hn::Set(d, a[2]);
-    // The first row. b(1) = a(1) exactly; b(2) = b(1) r + a(2).
     for (int j = 0; j < kChains; ++j) {
-      const int at = base + j * lanes;
-      r[j] = hn::LoadU(d, r_lanes + at);
-      s[j] = hn::LoadU(d, s_lanes + at);
+      r[j] = hn::LoadU(d, r_lanes + base + j * lanes);
+      s[j] = hn::LoadU(d, s_lanes + base + j * lanes);
       abs_r[j] = hn::Abs(r[j]);
       abs_s[j] = hn::Abs(s[j]);
-      b1[j] = a1;
-      b2[j] = zero;
-      eb1[j] = zero;
-      eb2[j] = zero;
-      top_b[j] = hn::Abs(a1);
-      row_step(k, r[j], zero, abs_r[j], zero, a2, zero, b1[j], b2[j], eb1[j], eb2[j], top_b[j]);
-      tb[j][1] = a1;
-      eb[j][1] = zero;
-      tb[j][2] = b1[j];
-      eb[j][2] = eb1[j];
     }
-    for (int i = 3; i <= last; ++i) {
-      // Invariant: b1, b2 hold t(i-1), t(i-2), eb1, eb2 their bounds, top_b the largest
-      // |t| + e before i.
-      const V ai = hn::Set(d, a[i]);
-      for (int j = 0; j < kChains; ++j) {
-        row_step(k, r[j], s[j], abs_r[j], abs_s[j], ai, zero, b1[j], b2[j], eb1[j], eb2[j],
-                 top_b[j]);
-        tb[j][i] = b1[j];
-        eb[j][i] = eb1[j];
-      }
-    }
-    // Far from the roots most starts end on the first row's guard: then the second row is
-    // not needed (at degree 80 this halved the filter's time).
+    Rows b;
+    form_row_checked<false>(a, n, r, s, abs_r, abs_s, nullptr, 1, largest_a, grow_b, b);
+    V eb_last[kChains];
     bool all_on_b = true;
     for (int j = 0; j < kChains; ++j) {
-      const auto on_b = hn::And(hn::Lt(top_b[j], storable),
-                                hn::Gt(hn::Sub(hn::Abs(b1[j]), eb1[j]), row_above));
+      eb_last[j] = hn::MulAdd(b.m_at(last, j), grow_b, absolute);
+      const auto on_b = hn::And(fits(b, j, grow_b),
+                                hn::Gt(hn::Sub(hn::Abs(b.t_at(last, j)), eb_last[j]), row_above));
       all_on_b = all_on_b && hn::AllTrue(d, on_b);
     }
+    // Far from the roots most starts end on the first row's guard: then the second row is
+    // not needed.
     if (all_on_b) {
-      for (int at = base; at < base + kChains * lanes; ++at) verdict[at] = kBGuard;
+      std::fill(verdict + base, verdict + base + kChains * lanes, kBGuard);
       continue;
     }
-    // The second row. c(1) = a(1); c(2) = c(1) r + b(2); c(0) = 0.
+    Rows c;
+    form_row_checked<true>(a, n, r, s, abs_r, abs_s, &b, n - 2, largest_a, grow_c, c);
     for (int j = 0; j < kChains; ++j) {
-      c1[j] = a1;
-      c2[j] = zero;
-      ec1[j] = zero;
-      ec2[j] = zero;
-      top_c[j] = hn::Abs(a1);
-      row_step(k, r[j], zero, abs_r[j], zero, tb[j][2], eb[j][2], c1[j], c2[j], ec1[j], ec2[j],
-               top_c[j]);
-      c3[j] = zero;  // c(0), never written
-      ec3[j] = zero;
-      c4[j] = zero;
-      ec4[j] = zero;
-    }
-    for (int i = 3; i <= last; ++i) {
-      // Invariant: c1 .. c4 hold t(i-1) .. t(i-4) of the second row (0 before c(1)), each with
-      // its bound; top_c the largest |t| + e before i.
-      for (int j = 0; j < kChains; ++j) {
-        c4[j] = c3[j];
-        ec4[j] = ec3[j];
-        c3[j] = c2[j];
-        ec3[j] = ec2[j];
-        row_step(k, r[j], s[j], abs_r[j], abs_s[j], tb[j][i], eb[j][i], c1[j], c2[j], ec1[j],
-                 ec2[j], top_c[j]);
-      }
-    }
-    for (int j = 0; j < kChains; ++j) {
-      // Now b1 = b(n+1), b2 = b(n); c1 = c(n+1), c2 = c(n), c3 = c(n-1), c4 = c(n-2).
-      const auto b_fits = hn::Lt(top_b[j], storable);
-      const auto c_fits = hn::Lt(top_c[j], storable);
-      const auto b_abandons = hn::Gt(hn::Sub(hn::Abs(b1[j]), eb1[j]), row_above);
-      const auto b_passes = hn::Lt(hn::Add(hn::Abs(b1[j]), eb1[j]), row_below);
-      const auto c_abandons = hn::Gt(hn::Sub(hn::Abs(c1[j]), ec1[j]), row_above);
-      const auto c_passes = hn::Lt(hn::Add(hn::Abs(c1[j]), ec1[j]), row_below);
+      const V tb_n = b.t_at(n, j);
+      const V tb_n1 = b.t_at(last, j);
+      const V tc_n1 = c.t_at(n - 1, j);
+      const V tc_n2 = n >= 3 ? c.t_at(n - 2, j) : hn::Zero(d);  // c(0) = 0, never written
+      const V eb_n = hn::MulAdd(b.m_at(n, j), grow_b, absolute);
+      const V ec_n1 = hn::MulAdd(c.m_at(n - 1, j), grow_c, absolute);
+      const V ec_n2 = n >= 3 ? hn::MulAdd(c.m_at(n - 2, j), grow_c, absolute) : hn::Zero(d);
+      const V ec_last = hn::MulAdd(c.m_at(last, j), grow_c, absolute);
+      const auto b_fits = fits(b, j, grow_b);
+      const auto c_fits = fits(c, j, grow_c);
+      const V abs_b = hn::Abs(tb_n1);
+      const V abs_c = hn::Abs(c.t_at(last, j));
+      const auto b_abandons = hn::Gt(hn::Sub(abs_b, eb_last[j]), row_above);
+      const auto b_passes = hn::Lt(hn::Add(abs_b, eb_last[j]), row_below);
+      const auto c_abandons = hn::Gt(hn::Sub(abs_c, ec_last), row_above);
+      const auto c_passes = hn::Lt(hn::Add(abs_c, ec_last), row_below);
       // Nr = (-b(n)) c(n-1) + b(n+1) c(n-2), two products and a sum.
-      const V p1 = hn::Mul(hn::Neg(b2[j]), c3[j]);
-      const V p2 = hn::Mul(b1[j], c4[j]);
+      const V p1 = hn::Mul(hn::Neg(tb_n), tc_n1);
+      const V p2 = hn::Mul(tb_n1, tc_n2);
       const V nr = hn::Add(p1, p2);
-      const V spread = hn::Add(product_spread(b2[j], eb2[j], c3[j], ec3[j]),
-                               product_spread(b1[j], eb1[j], c4[j], ec4[j]));
+      const V spread = hn::Add(product_spread(tb_n, eb_n, tc_n1, ec_n1),
+                               product_spread(tb_n1, eb_last[j], tc_n2, ec_n2));
       const V q = hn::Add(hn::Abs(p1), hn::Abs(p2));
-      const V e_nr = hn::Mul(hn::Add(hn::Add(hn::Mul(spread, k.grow), hn::Mul(q, k.relative)),
-                                     k.wide_absolute),
-                             k.wide_round_up);
+      const V e_nr = hn::Mul(
+          hn::Add(hn::Add(hn::Mul(spread, nr_grow), hn::Mul(q, nr_relative)), absolute),
+          nr_round_up);
       const auto nr_abandons = hn::And(hn::Gt(hn::Sub(nr, e_nr), numerator_above),
-                                       hn::Lt(hn::Add(hn::Abs(nr), e_nr), storable));
+                                       hn::Lt(hn::Add(hn::Abs(nr), e_nr), nr_storable));
       const auto rows_pass = hn::And(hn::And(b_fits, b_passes), hn::And(c_fits, c_passes));
       V code = hn::IfThenElseZero(hn::And(b_fits, b_abandons), hn::Set(d, 1.0));
       code = hn::IfThenElse(hn::And(hn::And(b_fits, b_passes), hn::And(c_fits, c_abandons)),
@@ -246,10 +316,32 @@ Kernel best_kernel() {
   return &HWY_STATIC_DISPATCH(filter_first_rows_target);
 }
 
+// Whether the starts are whole and the absolute part of the bound holds for every one:
+// n log2 G <= 764 with
+// G = 1 + |r| + |s| (see above). On the grid square G <= 201, so up to degree 80 it always
+// does there; past the square it stops holding from some r on.
+bool absolute_part_holds(int n, const double* r, const double* s) {
+  const auto whole = [](double x) {
+    return std::fabs(x) < 0x1p52 && x == static_cast<double>(static_cast<std::int64_t>(x));
+  };
+  for (int k = 0; k < kFilterWidth; ++k) {
+    if (!whole(r[k]) || !whole(s[k])) return false;  // the largest magnitude needs them whole
+  }
+  double widest = 0;
+  for (int k = 0; k < kFilterWidth; ++k) widest = std::max(widest, std::fabs(r[k]) + std::fabs(s[k]));
+  int e = 0;
+  std::frexp(1 + widest, &e);  // G < 2^e (rounding to nearest is monotone)
+  return n * e <= 764;
+}
+
 }  // namespace
 
 void filter_first_rows(const double* a, int n, const double* r, const double* s,
                        const FilterLimits& limits, std::uint8_t* verdict) {
+  if (!absolute_part_holds(n, r, s)) {
+    std::fill(verdict, verdict + kFilterWidth, kUndecided);
+    return;
+  }
   static const Kernel kernel = best_kernel();
   kernel(a, n, r, s, limits, verdict);
 }

@@ -8,9 +8,9 @@
 
 namespace equalg::solver {
 
-// Starts per call: four vectors of four lanes with AVX2, more vectors of fewer lanes on SSE4 or
+// Starts per call: two passes of three vectors of four lanes with AVX2, more passes on SSE4 or
 // without SIMD.
-inline constexpr int kFilterWidth = 16;
+inline constexpr int kFilterWidth = 24;
 
 // What the filter proved about the first iteration at a start.
 enum FilterVerdict : std::uint8_t {

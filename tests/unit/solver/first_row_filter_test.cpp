@@ -211,5 +211,41 @@ TEST(FirstRowFilter, NearTheThresholds) {
   }
 }
 
+// Rows where the working format and binary64 round one entry apart (b(3), once rounded to 64
+// bits and again to 53 at its store, against one rounding of a fused multiply-add) and the next
+// coefficient cancels the entry times r down to near 10^100, so that the two ways end on
+// opposite sides of a guard: a filter that trusted its own values would give each of these a
+// verdict the search does not reach. Found by a search over random huge coefficients.
+TEST(FirstRowFilter, EntriesThatRoundApartThenCancel) {
+  struct Case {
+    std::vector<double> a;
+    double r, s;
+    const char* why;
+  };
+  const std::vector<Case> cases = {
+      {{1, -0x1.19195b803e252p+328, -0x1.6b1a26ba87d01p+321, 0x1.5996ffdfa8164p+339}, 51, -67,
+       "b(4) just within 10^100, c(4) beyond"},
+      {{1, -0x1.71d1f1b2bd52p+332, -0x1.cab116e105002p+325, 0x1.5d992c726202cp+345}, 88, 0,
+       "b(4) just within 10^100 at s = 0"},
+      {{1, 0x1.568b90e44455p+330, 0x1.07092923cf002p+323, -0x1.cb563eee3f499p+341}, -52, 46,
+       "b(4) just beyond 10^100"},
+      {{1, 0x1.db9a800749bf8p+328, 0x1.6f838d78dbfffp+321, -0x1.613bb032b54aap+337}, 18, 66,
+       "b(4) just beyond 10^100, r = 18"},
+      {{1, 0x1.2f48bd1bd8fc8p+275, -0x1.a147d9ac914b2p+120, 0x1.249ad2594c349p+332}, -20, 99,
+       "c(4) just within 10^100, Nr beyond 10^20"},
+      {{1, -0x1.9605a25513424p+272, 0x1.2beddc3051cf8p+246, -0x1.249ad2594c36dp+332}, 28, 95,
+       "c(4) just within 10^100, the start corrected"},
+      {{1, 0x1.cc24d2d3e1d98p+53, -0x1.d683642727bfp+272, 0x1.d6e1af0fa7bfep+167,
+        -0x1.249ad2594c371p+332},
+       -24, -84, "degree 4: c(5) just beyond 10^100"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    Verdicts v;
+    judge(c.a, {{c.r, c.s}}, v);
+    EXPECT_EQ(v.wrong, 0U) << v.first_wrong;
+  }
+}
+
 }  // namespace
 }  // namespace equalg::solver
