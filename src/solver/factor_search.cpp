@@ -154,11 +154,6 @@ class Rows {
     b_ = st.quot_b.entry.data();
     c_ = st.quot_c.entry.data();
     const bool grid_start = st.r == st.start_r && st.s == st.start_s;
-    if (filter_) {
-      const std::int64_t place = grid_place(st.r, st.s);
-      if (place >= 0 && grid_start) judge_through(st, place);
-      if (place >= 0 && verdict(place) != kUndecided) return decided(st, verdict(place));
-    }
     if (starts_in_flight_) {
       const StartRows* built = ahead_.find(st.r, st.s);
       // At a start of the grid, the rows of the next few are built with its own.
@@ -175,6 +170,34 @@ class Rows {
     if (growth <= growth_limit_) [[likely]]
       return fused(st, th);
     return in_two_passes(st, th);
+  }
+
+  // The filter's verdict on the first iteration at the grid start at place (its place in the
+  // grid's order), judging the next starts when needed; kUndecided with the filter off.
+  std::uint8_t verdict_for_start(const SolveState& st, std::int64_t place) {
+    if (!filter_ || place < 0) return kUndecided;
+    if (!judged(place)) judge_through(st, place);
+    return verdict(place);
+  }
+
+  // A start the filter decided. Its rows belong in the tables (quot_b always, quot_c unless
+  // the first row's guard abandons the start), but they are formed only when someone can see
+  // them: at once for an observer, and otherwise before the next iteration that may stop the
+  // run part way through a row (the store-checked path). Every other path overwrites entries
+  // 1 .. n+1 of a row whole, and the search returns only after an iteration that wrote both.
+  RowsOutcome decided(SolveState& st, std::uint8_t verdict) {
+    check_();
+    owed_b_ = {st.r, st.s, true};
+    if (verdict != kBGuard) owed_c_ = {st.r, st.s, true};
+    if (every_row_) form_owed_rows(st);
+    switch (verdict) {
+      case kBGuard:
+        return RowsOutcome::kBTooLarge;
+      case kCGuard:
+        return RowsOutcome::kCTooLarge;
+      default:
+        return RowsOutcome::kNumeratorTooLarge;
+    }
   }
 
   // b(n + offset) and c(n + offset), offset -2 .. 1, of the rows just built.
@@ -252,26 +275,6 @@ class Rows {
       filter_first_rows(st.coef.entry.data(), n_, r.data(), s.data(), limits_,
                         verdicts_.data() + judged_count_);
       judged_count_ += kFilterWidth;
-    }
-  }
-
-  // A start the filter decided. Its rows belong in the tables (quot_b always, quot_c unless
-  // the first row's guard abandons the start), but they are formed only when someone can see
-  // them: at once for an observer, and otherwise before the next iteration that may stop the
-  // run part way through a row (the store-checked path). Every other path overwrites entries
-  // 1 .. n+1 of a row whole, and the search returns only after an iteration that wrote both.
-  RowsOutcome decided(SolveState& st, std::uint8_t verdict) {
-    check_();
-    owed_b_ = {st.r, st.s, true};
-    if (verdict != kBGuard) owed_c_ = {st.r, st.s, true};
-    if (every_row_) form_owed_rows(st);
-    switch (verdict) {
-      case kBGuard:
-        return RowsOutcome::kBTooLarge;
-      case kCGuard:
-        return RowsOutcome::kCTooLarge;
-      default:
-        return RowsOutcome::kNumeratorTooLarge;
     }
   }
 
@@ -542,6 +545,30 @@ IterationEnd iterate(SolveState& st, Thresholds& th, Rows& rows, const StepCheck
   return end;
 }
 
+// The place of the present grid start in the grid's order, or -1 from r = 2^40 on. start_r
+// and start_s are whole (each is -101 plus whole steps of 1), and start_s is within -100 .. 100.
+std::int64_t place_of_start(const SolveState& st) {
+  if (!(st.start_r < 0x1p40)) return -1;
+  return static_cast<std::int64_t>(st.start_r + 100) * 201 +
+         static_cast<std::int64_t>(st.start_s + 100);
+}
+
+// The first iteration at a grid start the filter decided: counted as iterate counts it, ending
+// at the guard the filter proved.
+IterationEnd count_decided(SolveState& st, Rows& rows, std::uint8_t verdict,
+                           const StepCheck& check) {
+  check();
+  st.iter_count = store_value(Working{st.iter_count} + 1);
+  switch (rows.decided(st, verdict)) {
+    case RowsOutcome::kBTooLarge:
+      return IterationEnd::kRowBTooLarge;
+    case RowsOutcome::kCTooLarge:
+      return IterationEnd::kRowCTooLarge;
+    default:
+      return IterationEnd::kNumeratorRTooLarge;
+  }
+}
+
 struct NoObserver {
   bool after_iteration(const SolveState& /*st*/, IterationEnd /*end*/) { return true; }
 };
@@ -574,6 +601,12 @@ void search(SolveState& st, core::SolveContext& ctx, Observer& observer, SearchP
       check();
       st.r = st.start_r;
       st.s = st.start_s;
+      if (const std::uint8_t verdict = rows.verdict_for_start(st, place_of_start(st));
+          verdict != kUndecided) {
+        // The filter proved where this start's one iteration ends: it is counted, not formed.
+        if (!observer.after_iteration(st, count_decided(st, rows, verdict, check))) return;
+        continue;
+      }
       for (;;) {
         const IterationEnd end = iterate(st, th, rows, check);
         if (!observer.after_iteration(st, end) || end == IterationEnd::kConverged) return;

@@ -14,34 +14,33 @@
 //    fused multiply-adds, four without (SSE4, baseline), products that may underflow: within
 //    tf P + 2m, tf = 3.01u.
 // Let y be the recurrence in exact arithmetic and M its magnitude recurrence
-// M(i) = |r| M(i-1) + |s| M(i-2) + M_in(i), M_in = |a| for the first row and M_b for the
-// second, so |y(i)| <= M(i). The difference d = x - y of either way follows the same linear
-// recurrence, driven by the local roundings and by the difference of the input:
-// |d(i)| <= |r| |d(i-1)| + |s| |d(i-2)| + |d_in(i)| + t P(i) + abs. By induction,
-// |d(i)| <= al(i) M(i) + be(i) with al(i) = (1 + t) max(al(i-1), al_in(i)) + t, al(1) = 0
-// (P(i) <= (1 + al) M(i) + ...): for the first row al(i) = (1 + t)^(i-1) - 1, for the second
-// (1 + t)^(2i-2) - 1. Over both ways and i <= n + 1 <= 81:
+// M(i) = |r| M(i-1) + |s| M(i-2) + M_in(i), with M_in = max(|a|, L), L = 2^-1000, for the first
+// row and M_in = M_b for the second; so |y(i)| <= M(i) and M(i) >= L. The difference d = x - y
+// of either way follows the same linear recurrence, driven by the local roundings and by the
+// difference of the input: |d(i)| <= |r| |d(i-1)| + |s| |d(i-2)| + |d_in(i)| + t P(i) + 2.5m.
+// Since M(i) >= L, 2.5m <= 2^-72 M(i): the absolute terms join the relative ones, t' = t + 2^-72.
+// By induction |d(i)| <= al(i) M(i), al(i) = (1 + t') max(al(i-1), al_in(i)) + t', al(1) = 0
+// (P(i) <= (1 + al) M(i)): for the first row al(i) = (1 + t')^(i-1) - 1, for the second
+// (1 + t')^(2i-2) - 1. Over both ways and i <= n + 1 <= 81:
 //   |x(i) - t(i)| <= n (tx + tf)(1 + 2^-40) M(i) <= 4.02 u n M(i)        (first row),
 //                    8.04 u n M(i)                                         (second row).
-// The absolute parts: at most 5m per step (both ways, and the filter's own M), carried by
-// H(i) = |r| H(i-1) + |s| H(i-2) + 1 <= G^(i-1), G = 1 + |r| + |s|, so they stay below
-// 1000 m G^n; filtering only where n log2 G <= 764 keeps them below 2^-300.
-// The filter forms M itself, rounding to nearest: every term is >= 0, at most three
-// roundings per step on any path, so the exact M is below (1 - u)^-486 <= 1 + 2^-43 times the
-// formed one (plus underflows, counted above). Hence, with the formed M,
-//   e(i) = g M(i) + 2^-299,  g = 4.1 u n (first row), 8.2 u n (second row),
-// formed with two roundings, bounds |x(i) - t(i)|.
+// The filter forms M itself, rounding to nearest: every term is >= 0 and no value or product
+// is below L (r and s are whole), so no rounding underflows; at most three per step on any
+// path, so the exact M is below (1 - u)^-486 <= 1 + 2^-43 times the formed one. Hence, with
+// the formed M,
+//   e(i) = g M(i),  g = 4.1 u n (first row), 8.2 u n (second row),
+// formed with one rounding (g M >= 2^-1051 is normal), bounds |x(i) - t(i)|.
 // Nr = st((-b(n)) c(n-1) + b(n+1) c(n-2)): with X the sum of |tx| ey + ex |ty| + ex ey over
 // its two products and Q the sum of their formed magnitudes, the search's and the filter's Nr
 // differ by at most X + (u + 2.01v)(Q + X) + 2.01u Q + 2m <= (1 + 2^-50) X + 2^-50 Q + 2m;
 // formed with at most 17 roundings and 8 products that may underflow, so the filter adds
-// 2^-299 and multiplies by 1 + 2^-45.
+// 2^-1000 and multiplies by 1 + 2^-45.
 // The tests, each on values formed by one rounding to nearest (monotone, so a formed value
 // beyond a double d means the exact one is beyond d):
 //  - storable: every formed M of a row below 2^1022, so every entry the search stores is
 //    below 2^1023 (1 + 2^-40), far under binary64's overflow; or, for a row formed again with
 //    its largest |t| kept (huge coefficients, where M may pass 2^1022 while the values do
-//    not), max |t| + e(i) over the row below 2^1023;
+//    not), max |t| + max e(i) over the row below 2^1023;
 //  - a guard abandons: |t| - e above the threshold rounded up to a double; a guard passes:
 //    |t| + e below the threshold rounded down; Nr > 10^20: Nr - e_Nr above 10^20 rounded up.
 // A verdict needs every earlier guard proved to pass and every value on the way storable, so
@@ -85,6 +84,7 @@ using V = hn::Vec<D>;
 constexpr int kChains = 3;
 constexpr int kRowEntries = 82;  // b(1) .. b(81) at degree 80
 constexpr int kLanes = HWY_LANES(double);
+constexpr double kLeast = 0x1p-1000;  // L, the least input of the magnitudes
 static_assert(kFilterWidth % (kChains * kLanes) == 0, "whole passes");
 
 // The kept entries of one row for the pass, as plain doubles (vectors in arrays are zeroed
@@ -119,7 +119,7 @@ HWY_INLINE void form_row(const double* a, int n, const V* r, const V* s, const V
 #pragma GCC unroll 8
   for (int j = 0; j < kChains; ++j) {
     x1[j] = a1;
-    m1[j] = hn::Abs(a1);
+    m1[j] = hn::Max(hn::Abs(a1), hn::Set(d, kLeast));
     x2[j] = hn::Zero(d);
     m2[j] = hn::Zero(d);
     top[j] = largest_a;
@@ -130,7 +130,7 @@ HWY_INLINE void form_row(const double* a, int n, const V* r, const V* s, const V
   // Entry i replaces entry i-2 in its registers, so two steps leave x1, x2 where they were.
   const auto step = [&](int i, V* newer, V* older, V* m_newer, V* m_older) HWY_ATTR {
     const V ai = hn::Set(d, a[i]);
-    const V abs_ai = hn::Abs(ai);
+    const V abs_ai = hn::Max(hn::Abs(ai), hn::Set(d, kLeast));
     const bool keep = i >= keep_from;
 #pragma GCC unroll 8
     for (int j = 0; j < kChains; ++j) {
@@ -176,7 +176,7 @@ HWY_INLINE void form_row(const double* a, int n, const V* r, const V* s, const V
 HWY_INLINE hn::Mask<D> fits(const Rows& row, int j, V grow) {
   const D d;
   if (!row.tracked) return hn::Lt(row.top[j], hn::Set(d, 0x1p1022));
-  const V largest = hn::MulAdd(row.top[j], grow, hn::Add(row.top_value[j], hn::Set(d, 0x1p-299)));
+  const V largest = hn::MulAdd(row.top[j], grow, row.top_value[j]);
   return hn::Lt(hn::Mul(largest, hn::Set(d, 1 + 0x1p-50)), hn::Set(d, 0x1p1023));
 }
 
@@ -206,7 +206,7 @@ void filter_first_rows_target(const double* a, int n, const double* r_lanes,
   const double u = 0x1p-53;
   const V grow_b = hn::Set(d, 4.1 * u * n);
   const V grow_c = hn::Set(d, 8.2 * u * n);
-  const V absolute = hn::Set(d, 0x1p-299);
+  const V absolute = hn::Set(d, 0x1p-1000);  // Nr's own
   const V nr_grow = hn::Set(d, 1 + 0x1p-50);
   const V nr_relative = hn::Set(d, 0x1p-50);
   const V nr_round_up = hn::Set(d, 1 + 0x1p-45);
@@ -215,7 +215,7 @@ void filter_first_rows_target(const double* a, int n, const double* r_lanes,
   const V row_below = hn::Set(d, limits.row_limit_down);
   const V numerator_above = hn::Set(d, limits.numerator_limit_up);
   const int last = n + 1;
-  double largest = 0;
+  double largest = kLeast;
   for (int i = 1; i <= last; ++i) largest = std::max(largest, std::fabs(a[i]));
   const V largest_a = hn::Set(d, largest);
 
@@ -230,10 +230,14 @@ void filter_first_rows_target(const double* a, int n, const double* r_lanes,
     Rows b;
     form_row_checked<false>(a, n, r, s, abs_r, abs_s, nullptr, 1, largest_a, grow_b, b);
     V eb_last[kChains];
+    hn::Mask<D> b_fits[kChains];
     bool all_on_b = true;
     for (int j = 0; j < kChains; ++j) {
-      eb_last[j] = hn::MulAdd(b.m_at(last, j), grow_b, absolute);
-      const auto on_b = hn::And(fits(b, j, grow_b),
+      // The bound needs whole starts (for the largest magnitude, and M >= L).
+      const auto whole = hn::And(hn::Eq(hn::Floor(r[j]), r[j]), hn::Eq(hn::Floor(s[j]), s[j]));
+      b_fits[j] = hn::And(whole, fits(b, j, grow_b));
+      eb_last[j] = hn::Mul(b.m_at(last, j), grow_b);
+      const auto on_b = hn::And(b_fits[j],
                                 hn::Gt(hn::Sub(hn::Abs(b.t_at(last, j)), eb_last[j]), row_above));
       all_on_b = all_on_b && hn::AllTrue(d, on_b);
     }
@@ -250,11 +254,10 @@ void filter_first_rows_target(const double* a, int n, const double* r_lanes,
       const V tb_n1 = b.t_at(last, j);
       const V tc_n1 = c.t_at(n - 1, j);
       const V tc_n2 = n >= 3 ? c.t_at(n - 2, j) : hn::Zero(d);  // c(0) = 0, never written
-      const V eb_n = hn::MulAdd(b.m_at(n, j), grow_b, absolute);
-      const V ec_n1 = hn::MulAdd(c.m_at(n - 1, j), grow_c, absolute);
-      const V ec_n2 = n >= 3 ? hn::MulAdd(c.m_at(n - 2, j), grow_c, absolute) : hn::Zero(d);
-      const V ec_last = hn::MulAdd(c.m_at(last, j), grow_c, absolute);
-      const auto b_fits = fits(b, j, grow_b);
+      const V eb_n = hn::Mul(b.m_at(n, j), grow_b);
+      const V ec_n1 = hn::Mul(c.m_at(n - 1, j), grow_c);
+      const V ec_n2 = n >= 3 ? hn::Mul(c.m_at(n - 2, j), grow_c) : hn::Zero(d);
+      const V ec_last = hn::Mul(c.m_at(last, j), grow_c);
       const auto c_fits = fits(c, j, grow_c);
       const V abs_b = hn::Abs(tb_n1);
       const V abs_c = hn::Abs(c.t_at(last, j));
@@ -274,9 +277,9 @@ void filter_first_rows_target(const double* a, int n, const double* r_lanes,
           nr_round_up);
       const auto nr_abandons = hn::And(hn::Gt(hn::Sub(nr, e_nr), numerator_above),
                                        hn::Lt(hn::Add(hn::Abs(nr), e_nr), nr_storable));
-      const auto rows_pass = hn::And(hn::And(b_fits, b_passes), hn::And(c_fits, c_passes));
-      V code = hn::IfThenElseZero(hn::And(b_fits, b_abandons), hn::Set(d, 1.0));
-      code = hn::IfThenElse(hn::And(hn::And(b_fits, b_passes), hn::And(c_fits, c_abandons)),
+      const auto rows_pass = hn::And(hn::And(b_fits[j], b_passes), hn::And(c_fits, c_passes));
+      V code = hn::IfThenElseZero(hn::And(b_fits[j], b_abandons), hn::Set(d, 1.0));
+      code = hn::IfThenElse(hn::And(hn::And(b_fits[j], b_passes), hn::And(c_fits, c_abandons)),
                             hn::Set(d, 2.0), code);
       code = hn::IfThenElse(hn::And(rows_pass, nr_abandons), hn::Set(d, 3.0), code);
       double codes[kFilterWidth];  // at least one vector's lanes on every x86 target
@@ -316,32 +319,10 @@ Kernel best_kernel() {
   return &HWY_STATIC_DISPATCH(filter_first_rows_target);
 }
 
-// Whether the starts are whole and the absolute part of the bound holds for every one:
-// n log2 G <= 764 with
-// G = 1 + |r| + |s| (see above). On the grid square G <= 201, so up to degree 80 it always
-// does there; past the square it stops holding from some r on.
-bool absolute_part_holds(int n, const double* r, const double* s) {
-  const auto whole = [](double x) {
-    return std::fabs(x) < 0x1p52 && x == static_cast<double>(static_cast<std::int64_t>(x));
-  };
-  for (int k = 0; k < kFilterWidth; ++k) {
-    if (!whole(r[k]) || !whole(s[k])) return false;  // the largest magnitude needs them whole
-  }
-  double widest = 0;
-  for (int k = 0; k < kFilterWidth; ++k) widest = std::max(widest, std::fabs(r[k]) + std::fabs(s[k]));
-  int e = 0;
-  std::frexp(1 + widest, &e);  // G < 2^e (rounding to nearest is monotone)
-  return n * e <= 764;
-}
-
 }  // namespace
 
 void filter_first_rows(const double* a, int n, const double* r, const double* s,
                        const FilterLimits& limits, std::uint8_t* verdict) {
-  if (!absolute_part_holds(n, r, s)) {
-    std::fill(verdict, verdict + kFilterWidth, kUndecided);
-    return;
-  }
   static const Kernel kernel = best_kernel();
   kernel(a, n, r, s, limits, verdict);
 }
