@@ -180,6 +180,22 @@ class Rows {
     return verdict(place);
   }
 
+  // How many grid starts from place on, up to the end of its grid row, the filter decided
+  // (at least the one at place, among those judged so far); the tables owe the rows of the
+  // last of them, and the second row of the last that got past the first row's guard.
+  int decided_run(std::int64_t place) {
+    const std::int64_t row_end = (place / 201 + 1) * 201;
+    const std::int64_t end = std::min(row_end, judged_from_ + judged_count_);
+    std::int64_t at = place;
+    std::int64_t last_c = -1;
+    for (; at < end && verdict(at) != kUndecided; ++at) {
+      if (verdict(at) != kBGuard) last_c = at;
+    }
+    owed_b_ = {grid_r(at - 1), grid_s(at - 1), true};
+    if (last_c >= 0) owed_c_ = {grid_r(at - 1), grid_s(at - 1), true};
+    return static_cast<int>(at - place);
+  }
+
   // A start the filter decided. Its rows belong in the tables (quot_b always, quot_c unless
   // the first row's guard abandons the start), but they are formed only when someone can see
   // them: at once for an observer, and otherwise before the next iteration that may stop the
@@ -569,6 +585,19 @@ IterationEnd count_decided(SolveState& st, Rows& rows, std::uint8_t verdict,
   }
 }
 
+// The grid starts from place on that the filter decided, one after another in the same grid
+// row, with no one to see each iteration: each counts its one iteration, and the walk moves
+// to the last of them, as it would one start at a time (iter_count and start_s stay whole,
+// so their sums are exact).
+void count_decided_run(SolveState& st, Rows& rows, std::int64_t place, const StepCheck& check) {
+  const int run = rows.decided_run(place);
+  check();
+  st.iter_count = store_value(Working{st.iter_count} + run);
+  st.start_s = store_value(Working{st.start_s} + (run - 1));
+  st.r = st.start_r;
+  st.s = st.start_s;
+}
+
 struct NoObserver {
   bool after_iteration(const SolveState& /*st*/, IterationEnd /*end*/) { return true; }
 };
@@ -601,10 +630,15 @@ void search(SolveState& st, core::SolveContext& ctx, Observer& observer, SearchP
       check();
       st.r = st.start_r;
       st.s = st.start_s;
-      if (const std::uint8_t verdict = rows.verdict_for_start(st, place_of_start(st));
+      const std::int64_t place = place_of_start(st);
+      if (const std::uint8_t verdict = rows.verdict_for_start(st, place);
           verdict != kUndecided) {
         // The filter proved where this start's one iteration ends: it is counted, not formed.
-        if (!observer.after_iteration(st, count_decided(st, rows, verdict, check))) return;
+        if constexpr (std::is_same_v<Observer, NoObserver>) {
+          count_decided_run(st, rows, place, check);
+        } else if (!observer.after_iteration(st, count_decided(st, rows, verdict, check))) {
+          return;
+        }
         continue;
       }
       for (;;) {

@@ -1,7 +1,7 @@
 // search_paths_test.cpp: the search along its faster paths (the rows of several grid starts
 // built side by side, the vector filter of the first row) gives, after every iteration, the state and the tables of the plain
 // path, and stops with the same fault at the same iteration, over some 240 equations of every
-// kind the program meets.
+// kind the program meets; run unobserved, as the program runs it, it ends in the same state.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -50,6 +50,22 @@ Walk walk(core::SolveState& st, SearchPaths paths, std::size_t limit) {
     w.line = ctx.line;
   }
   w.hashes = std::move(trail.hashes);
+  w.last = state_hash(st, IterationEnd::kCorrected);
+  return w;
+}
+
+// One whole search from st along paths with no observer, the way the program runs it (starts
+// the filter decided are counted a run at a time): only the end is seen.
+Walk unobserved(core::SolveState& st, SearchPaths paths) {
+  Walk w;
+  core::SolveContext ctx;
+  try {
+    factor_search(st, ctx, paths);
+  } catch (const core::Fault& fault) {
+    w.faulted = true;
+    w.fault = fault.code;
+    w.line = ctx.line;
+  }
   w.last = state_hash(st, IterationEnd::kCorrected);
   return w;
 }
@@ -123,6 +139,11 @@ TEST(SearchPaths, WholeSolvesFactorByFactor) {
         const Walk fast = walk(fast_state, fast_paths.paths, 5000000);
         const std::string diff = difference(plain, fast);
         ASSERT_TRUE(diff.empty()) << fast_paths.name << ": " << diff;
+        core::SolveState unobserved_state = before;
+        Walk end = unobserved(unobserved_state, fast_paths.paths);
+        end.hashes = plain.hashes;  // not seen: only the end and the fault are compared
+        ASSERT_TRUE(difference(plain, end).empty())
+            << fast_paths.name << ", unobserved: " << difference(plain, end);
       }
       if (plain.faulted || !factor_roots(st, ctx)) break;
     }
