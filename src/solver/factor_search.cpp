@@ -156,11 +156,14 @@ class Rows {
     const bool grid_start = st.r == st.start_r && st.s == st.start_s;
     if (starts_in_flight_) {
       const StartRows* built = ahead_.find(st.r, st.s);
-      // At a start of the grid, the rows of the next few are built with its own.
-      if (built == nullptr && grid_start) {
+      // At a start of the grid, the rows of the next few are built with its own; not at the
+      // first start a search builds, where most low-degree searches end (at degree 2 building
+      // six made the search 6% slower).
+      if (built == nullptr && grid_start && !first_grid_start_) {
         build_ahead(st);
         built = ahead_.find(st.r, st.s);
       }
+      if (grid_start) first_grid_start_ = false;
       if (built != nullptr && built->fits) return built_ahead(st, th, *built);
       // A start whose rows hold an entry too large takes the store-checked path, which stops
       // the run there unless the first row's guard abandons the start first.
@@ -447,6 +450,7 @@ class Rows {
   Working growth_limit_;
   bool outside_cleared_;  // entries 0 and n+2 .. 100 of both rows are +0
   bool starts_in_flight_;
+  bool first_grid_start_ = true;  // no grid start has been built yet
   bool filter_;
   bool every_row_;
   FilterLimits limits_;  // the guards' thresholds as doubles around them
