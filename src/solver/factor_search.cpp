@@ -33,10 +33,10 @@ constexpr double kFirstTolExp = -13;  // the tolerance starts at 10^-13
 constexpr double kBeforeGrid = -101;  // grid positions run -100 .. 100; each step adds 1 first
 constexpr double kPastGrid = 101;
 constexpr int kMaxDegree = 80;  // positions up to n + 1 = 81 stay within 0 .. 100
-// Below this degree the vector filter costs more than it saves: a search of x^2 - 3x + 2 ends
-// at its first start, and judging sixteen starts made it 22% slower; at degree 10 the filter
-// gained 4%, at 40 and 80 19% and 6% over the starts in flight alone (bench/factor_search_bench).
-constexpr int kFilterFromDegree = 10;
+// The vector filter from degree 3 on, and from the second grid start of a search: a search of
+// a quadratic ends at its first start, and judging the next starts there made it 22% slower
+// (bench/factor_search_bench). From degree 3 the sweeps of deflated polynomials are decided too.
+constexpr int kFilterFromDegree = 3;
 
 // The powers of ten of the tests, unrounded, as power forms them. power is a pure function of
 // its operands, so 10^100 and 10^20, formed once per search, are the bits every test would see
@@ -178,7 +178,7 @@ class Rows {
   // The filter's verdict on the first iteration at the grid start at place (its place in the
   // grid's order), judging the next starts when needed; kUndecided with the filter off.
   std::uint8_t verdict_for_start(const SolveState& st, std::int64_t place) {
-    if (!filter_ || place < 0) return kUndecided;
+    if (!filter_ || place <= 0) return kUndecided;  // the first start: where most searches end
     if (!judged(place)) judge_through(st, place);
     return verdict(place);
   }
