@@ -544,19 +544,24 @@ IterationEnd correct(SolveState& st, Thresholds& th, const Rows& rows, const Ste
   return IterationEnd::kCorrected;
 }
 
-IterationEnd iterate(SolveState& st, Thresholds& th, Rows& rows, const StepCheck& check) {
-  check();
-  st.iter_count = store_value(Working{st.iter_count} + 1);
-  switch (rows.build(st, th)) {
+// The guard at which rows that were not built abandon the start.
+IterationEnd abandoned_at(RowsOutcome outcome) {
+  switch (outcome) {
     case RowsOutcome::kBTooLarge:
       return IterationEnd::kRowBTooLarge;
     case RowsOutcome::kCTooLarge:
       return IterationEnd::kRowCTooLarge;
-    case RowsOutcome::kNumeratorTooLarge:
+    default:
+      assert(outcome == RowsOutcome::kNumeratorTooLarge);
       return IterationEnd::kNumeratorRTooLarge;
-    case RowsOutcome::kBuilt:
-      break;
   }
+}
+
+IterationEnd iterate(SolveState& st, Thresholds& th, Rows& rows, const StepCheck& check) {
+  check();
+  st.iter_count = store_value(Working{st.iter_count} + 1);
+  const RowsOutcome built = rows.build(st, th);
+  if (built != RowsOutcome::kBuilt) return abandoned_at(built);
   const IterationEnd end = correct(st, th, rows, check);
   if (end == IterationEnd::kCorrected) {
     check();
@@ -579,14 +584,7 @@ IterationEnd count_decided(SolveState& st, Rows& rows, std::uint8_t verdict,
                            const StepCheck& check) {
   check();
   st.iter_count = store_value(Working{st.iter_count} + 1);
-  switch (rows.decided(st, verdict)) {
-    case RowsOutcome::kBTooLarge:
-      return IterationEnd::kRowBTooLarge;
-    case RowsOutcome::kCTooLarge:
-      return IterationEnd::kRowCTooLarge;
-    default:
-      return IterationEnd::kNumeratorRTooLarge;
-  }
+  return abandoned_at(rows.decided(st, verdict));
 }
 
 // The grid starts from place on that the filter decided, one after another in the same grid
