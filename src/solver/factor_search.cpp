@@ -184,18 +184,18 @@ class Rows {
   }
 
   // How many grid starts from place on, up to the end of its grid row, the filter decided
-  // (at least the one at place, among those judged so far); the tables owe the rows of the
-  // last of them, and the second row of the last that got past the first row's guard.
+  // (at least the one at place, among those judged so far); each owes its rows as decided()
+  // records them, so the tables owe those of the last, and the second row of the last that got
+  // past the first row's guard. Within a grid row r stays and s rises by 1.
   int decided_run(std::int64_t place) {
     const std::int64_t row_end = (place / 201 + 1) * 201;
     const std::int64_t end = std::min(row_end, judged_from_ + judged_count_);
+    const double r = grid_r(place);
+    const double first_s = grid_s(place);
     std::int64_t at = place;
-    std::int64_t last_c = -1;
     for (; at < end && verdict(at) != kUndecided; ++at) {
-      if (verdict(at) != kBGuard) last_c = at;
+      owe_rows(r, first_s + static_cast<double>(at - place), verdict(at));
     }
-    owed_b_ = {grid_r(at - 1), grid_s(at - 1), true};
-    if (last_c >= 0) owed_c_ = {grid_r(at - 1), grid_s(at - 1), true};
     return static_cast<int>(at - place);
   }
 
@@ -206,8 +206,7 @@ class Rows {
   // 1 .. n+1 of a row whole, and the search returns only after an iteration that wrote both.
   RowsOutcome decided(SolveState& st, std::uint8_t verdict) {
     check_();
-    owed_b_ = {st.r, st.s, true};
-    if (verdict != kBGuard) owed_c_ = {st.r, st.s, true};
+    owe_rows(st.r, st.s, verdict);
     if (every_row_) form_owed_rows(st);
     switch (verdict) {
       case kBGuard:
@@ -246,6 +245,13 @@ class Rows {
   static double double_at_or_below(Working x) {
     const double near = static_cast<double>(x);
     return near <= x ? near : std::nextafter(near, 0.0);
+  }
+
+  // The tables owe the rows of the decided start (r, s): quot_b's always, quot_c's unless the
+  // first row's guard abandoned it, as its iteration would have left them.
+  void owe_rows(double r, double s, std::uint8_t verdict) {
+    owed_b_ = {r, s, true};
+    if (verdict != kBGuard) owed_c_ = {r, s, true};
   }
 
   /* The filter's verdicts, over a stretch of consecutive grid starts. */
