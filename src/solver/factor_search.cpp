@@ -16,6 +16,7 @@
 
 #include "arith/arithmetic.h"
 #include "solver/first_row_filter.h"
+#include "solver/grid_verdicts.h"
 #include "solver/starts_ahead.h"
 
 namespace equalg::solver {
@@ -147,8 +148,10 @@ class Rows {
         starts_in_flight_(paths.starts_in_flight),
         filter_(paths.filter && n_ >= kFilterFromDegree),
         every_row_(every_row),
-        limits_{double_at_or_above(th.row_limit), double_at_or_below(th.row_limit),
-                double_at_or_above(th.numerator_limit)} {}
+        verdicts_(st.coef.entry.data(), n_,
+                  FilterLimits{double_at_or_above(th.row_limit), double_at_or_below(th.row_limit),
+                               double_at_or_above(th.numerator_limit)},
+                  check) {}
 
   RowsOutcome build(SolveState& st, const Thresholds& th) {
     b_ = st.quot_b.entry.data();
@@ -177,10 +180,9 @@ class Rows {
 
   // The filter's verdict on the first iteration at the grid start at place (its place in the
   // grid's order), judging the next starts when needed; kUndecided with the filter off.
-  std::uint8_t verdict_for_start(const SolveState& st, std::int64_t place) {
+  std::uint8_t verdict_for_start(std::int64_t place) {
     if (!filter_ || place <= 0) return kUndecided;  // the first start: where most searches end
-    if (!judged(place)) judge_through(st, place);
-    return verdict(place);
+    return verdicts_.at(place);
   }
 
   // How many grid starts from place on, up to the end of its grid row, the filter decided
@@ -188,13 +190,12 @@ class Rows {
   // records them, so the tables owe those of the last, and the second row of the last that got
   // past the first row's guard. Within a grid row r stays and s rises by 1.
   int decided_run(std::int64_t place) {
-    const std::int64_t row_end = (place / 201 + 1) * 201;
-    const std::int64_t end = std::min(row_end, judged_from_ + judged_count_);
+    const std::int64_t end = std::min(first_place_of_next_row(place), verdicts_.judged_end());
     const double r = grid_r(place);
     const double first_s = grid_s(place);
     std::int64_t at = place;
-    for (; at < end && verdict(at) != kUndecided; ++at) {
-      owe_rows(r, first_s + static_cast<double>(at - place), verdict(at));
+    for (; at < end && verdicts_.judged_at(at) != kUndecided; ++at) {
+      owe_rows(r, first_s + static_cast<double>(at - place), verdicts_.judged_at(at));
     }
     return static_cast<int>(at - place);
   }
@@ -254,55 +255,6 @@ class Rows {
     if (verdict != kBGuard) owed_c_ = {r, s, true};
   }
 
-  /* The filter's verdicts, over a stretch of consecutive grid starts. */
-
-  // The grid start (r, s) as its place in the grid's order, or -1 for any other r, s. The
-  // grid's r and s are whole, s in -100 .. 100, and a zero is +0 (-1 + 1 rounds to +0).
-  static std::int64_t grid_place(double r, double s) {
-    if (!(s >= -100 && s <= 100 && r >= -100 && r < 0x1p40)) return -1;
-    if (r != std::floor(r) || s != std::floor(s)) return -1;
-    if ((r == 0 && std::signbit(r)) || (s == 0 && std::signbit(s))) return -1;
-    return static_cast<std::int64_t>(r + 100) * 201 + static_cast<std::int64_t>(s + 100);
-  }
-  static double grid_r(std::int64_t place) { return static_cast<double>(place / 201) - 100; }
-  static double grid_s(std::int64_t place) { return static_cast<double>(place % 201) - 100; }
-
-  bool judged(std::int64_t place) const {
-    return place >= judged_from_ && place < judged_from_ + judged_count_;
-  }
-  std::uint8_t verdict(std::int64_t place) const {
-    if (!judged(place)) return kUndecided;
-    return verdicts_[static_cast<std::size_t>(place - judged_from_)];
-  }
-
-  // Judges grid starts from place on, kFilterWidth at a time, until place is judged; the
-  // oldest verdicts make room.
-  void judge_through(const SolveState& st, std::int64_t place) {
-    if (place < judged_from_ || place > judged_from_ + judged_count_) {
-      judged_from_ = place;
-      judged_count_ = 0;
-    }
-    while (!judged(place)) {
-      if (judged_count_ + kFilterWidth > kJudgedCapacity) {
-        std::copy(verdicts_.begin() + kFilterWidth, verdicts_.begin() + judged_count_,
-                  verdicts_.begin());
-        judged_from_ += kFilterWidth;
-        judged_count_ -= kFilterWidth;
-      }
-      std::array<double, kFilterWidth> r{};
-      std::array<double, kFilterWidth> s{};
-      for (int k = 0; k < kFilterWidth; ++k) {
-        const std::int64_t at = judged_from_ + judged_count_ + k;
-        r[static_cast<std::size_t>(k)] = grid_r(at);
-        s[static_cast<std::size_t>(k)] = grid_s(at);
-      }
-      check_();
-      filter_first_rows(st.coef.entry.data(), n_, r.data(), s.data(), limits_,
-                        verdicts_.data() + judged_count_);
-      judged_count_ += kFilterWidth;
-    }
-  }
-
   // The first row, or both, of the search's first iteration at (r, s), which the filter proved
   // storable.
   void first_rows(const SolveState& st, Working r, Working s, double* b, double* c) const {
@@ -343,9 +295,9 @@ class Rows {
     int k = 0;
     for (std::int64_t place = from; k < kStartsInFlight; ++place) {
       if (filter_ && from >= 0) {
-        if (place - from >= kJudgedCapacity - kFilterWidth) break;  // judged ones stay judged
-        judge_through(st, place);
-        if (verdict(place) != kUndecided) continue;
+        // judged ones stay judged
+        if (place - from >= GridVerdicts::kCapacity - kFilterWidth) break;
+        if (verdicts_.at(place) != kUndecided) continue;
       }
       r[static_cast<std::size_t>(k)] = from >= 0 ? grid_r(place) : st.r;
       s[static_cast<std::size_t>(k)] = from >= 0 ? grid_s(place) : st.s;
@@ -459,13 +411,8 @@ class Rows {
   bool first_grid_start_ = true;  // no grid start has been built yet
   bool filter_;
   bool every_row_;
-  FilterLimits limits_;  // the guards' thresholds as doubles around them
   StartsAhead ahead_;    // the rows of the grid starts built ahead
-  // The filter's verdicts on the grid starts at places judged_from_ .. + judged_count_ - 1.
-  static constexpr int kJudgedCapacity = 8 * kFilterWidth;
-  std::int64_t judged_from_ = 0;
-  int judged_count_ = 0;
-  std::array<std::uint8_t, kJudgedCapacity> verdicts_{};
+  GridVerdicts verdicts_;  // the filter's, on the grid starts ahead of the walk
   // A decided start whose row the table lacks: quot_b's, and quot_c's, each of its own start.
   struct OwedRow {
     double r = 0;
@@ -580,7 +527,7 @@ IterationEnd iterate(SolveState& st, Thresholds& th, Rows& rows, const StepCheck
 // and start_s are whole (each is -101 plus whole steps of 1), and start_s is within -100 .. 100.
 std::int64_t place_of_start(const SolveState& st) {
   if (!(st.start_r < 0x1p40)) return -1;
-  return static_cast<std::int64_t>(st.start_r + 100) * 201 +
+  return static_cast<std::int64_t>(st.start_r + 100) * kGridRowLength +
          static_cast<std::int64_t>(st.start_s + 100);
 }
 
@@ -639,7 +586,7 @@ void search(SolveState& st, core::SolveContext& ctx, Observer& observer, SearchP
       st.r = st.start_r;
       st.s = st.start_s;
       const std::int64_t place = place_of_start(st);
-      if (const std::uint8_t verdict = rows.verdict_for_start(st, place);
+      if (const std::uint8_t verdict = rows.verdict_for_start(place);
           verdict != kUndecided) {
         // The filter proved where this start's one iteration ends: it is counted, not formed.
         if constexpr (std::is_same_v<Observer, NoObserver>) {
