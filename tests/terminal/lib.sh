@@ -345,7 +345,7 @@ TT_QUADRATIC_ROWS=("${TT_ROWS[@]}")
 # (x^2+x+3)^2 with x^40 + x^39 + ... + 1 (exact integers, made by multiplying the factors out).
 # Near a double root the corrections never get below 10^-13, so many factors are found only
 # after the tolerance has been loosened once or more (35000 iterations each); the root lines
-# keep coming all through the search. Measured: the whole search takes 1.6 s optimised, 4.4 s
+# keep coming all through the search. Measured: the whole search takes 1.2 s optimised, 4.4 s
 # in a debug build, 11 s with the sanitizers; the first factor about a sixth of that.
 TT_LONG_SEARCH=(
   1 3 30 76 419 927 3695 7319 23444 42362 115183 192533 458891 716821 1527946 2246684

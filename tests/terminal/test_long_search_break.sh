@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# test_long_search_break.sh: during a search of seconds (degree 80, all coefficients 1),
+# test_long_search_break.sh: during a search of seconds (the long search of degree 80, lib.sh),
 # Alt+Ctrl+C stops the run at once: "*Break*" at the start of the row after the last root line,
 # then "Hit any key to return to system", and keys typed during the search do not answer that
 # wait. Ctrl+C typed during the search waits until the next read: every root, the verification

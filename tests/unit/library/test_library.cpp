@@ -96,8 +96,20 @@ TEST(Library, FaultThenTheNextSolveIsRight) {
   expect_same(equalg::solve(good, with_transcript()), before);
 }
 
-// Degree 80 with every coefficient 1: a search of seconds.
-const Coefficients kLongSearch(81, 1.0);
+// (x - 1)(x - 2) ... (x - 20): a search of minutes, its iterations one after another (no
+// sweep of the grid, which the vector filter makes short).
+const Coefficients kLongSearch = [] {
+  Coefficients p{1};
+  for (int k = 1; k <= 20; ++k) {
+    Coefficients times(p.size() + 1, 0.0);
+    for (std::size_t i = 0; i < p.size(); ++i) {
+      times[i] += p[i];
+      times[i + 1] -= p[i] * k;
+    }
+    p = times;
+  }
+  return p;
+}();
 
 TEST(Library, DeadlineEndsALongSearch) {
   const auto start = Clock::now();
