@@ -215,8 +215,10 @@ void filter_first_rows_target(const double* a, int n, const double* r_lanes,
   const V row_below = hn::Set(d, limits.row_limit_down);
   const V numerator_above = hn::Set(d, limits.numerator_limit_up);
   const int last = n + 1;
-  double largest = kLeast;
-  for (int i = 1; i <= last; ++i) largest = std::max(largest, std::fabs(a[i]));
+  double largest = std::max(kLeast, limits.largest_coefficient);
+  if (limits.largest_coefficient == 0) {
+    for (int i = 1; i <= last; ++i) largest = std::max(largest, std::fabs(a[i]));
+  }
   const V largest_a = hn::Set(d, largest);
 
   for (int base = 0; base < kFilterWidth; base += lanes * kChains) {

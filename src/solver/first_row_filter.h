@@ -26,6 +26,9 @@ struct FilterLimits {
   double row_limit_up;
   double row_limit_down;
   double numerator_limit_up;
+  // The largest |a(i)| of the coefficients, for a caller that judges many batches of one
+  // equation; 0: the filter finds it itself at every call.
+  double largest_coefficient = 0;
 };
 
 // For each k < kFilterWidth, verdict[k] on the first iteration of the search at the start

@@ -31,8 +31,7 @@ class GridVerdicts {
  public:
   // a[1 .. n+1]: the coefficients, which stay as they are for the whole search. check runs
   // before every batch the filter judges.
-  GridVerdicts(const double* a, int n, const FilterLimits& limits, core::StepCheck check)
-      : a_(a), n_(n), limits_(limits), check_(check) {}
+  GridVerdicts(const double* a, int n, const FilterLimits& limits, core::StepCheck check);
 
   // Places ahead of the present one that stay judged, whatever is judged on the way.
   static constexpr int kCapacity = 8 * kFilterWidth;
