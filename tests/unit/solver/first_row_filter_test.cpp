@@ -214,8 +214,9 @@ TEST(FirstRowFilter, NearTheThresholds) {
 // Rows where the working format and binary64 round one entry apart (b(3), once rounded to 64
 // bits and again to 53 at its store, against one rounding of a fused multiply-add) and the next
 // coefficient cancels the entry times r down to near 10^100, so that the two ways end on
-// opposite sides of a guard: a filter that trusted its own values would give each of these a
-// verdict the search does not reach. Found by a search over random huge coefficients.
+// opposite sides of a guard; and rows whose own errors carry Nr across 10^20. A filter that
+// trusted its own values would give each of these a verdict the search does not reach. Found
+// by a search over random large coefficients.
 TEST(FirstRowFilter, EntriesThatRoundApartThenCancel) {
   struct Case {
     std::vector<double> a;
@@ -238,6 +239,20 @@ TEST(FirstRowFilter, EntriesThatRoundApartThenCancel) {
       {{1, 0x1.cc24d2d3e1d98p+53, -0x1.d683642727bfp+272, 0x1.d6e1af0fa7bfep+167,
         -0x1.249ad2594c371p+332},
        -24, -84, "degree 4: c(5) just beyond 10^100"},
+      // The last coefficient puts Nr within a few units in the last place of 10^20 while the
+      // rows it is made of carry their own rounding errors (the search then goes on to Ns).
+      {{1, -0x1.97c60e4db2c81p+30, 0x1.75c0e370c50b8p+12, 0x1.bcd41f490e5e6p+37,
+        0x1.d6c8e16535196p+1, -0x1.98ecbc0cce448p+21, -0x1.deb5c9b1378dp+47},
+       14, -86, "degree 6: Nr just within 10^20"},
+      {{1, 0x1.de16667fadaa6p+9, 0x1.d485685bb754ep+42, -0x1.1ff27ac972ca2p+8,
+        0x1.283ab54694da4p+50, 0x1.a19a7749d2baap+13, 0x1.89942f13738d5p+55},
+       2, -85, "degree 6: Nr just within 10^20, r = 2"},
+      {{1, -0x1.8c20b35643ff5p+41, 0x1.a9e891653415p+28, -0x1.69effa3c625cbp+21,
+        0x1.30c856b9a9d24p+61, 0x1.539204f88c69ap+56, -0x1.8ed71a992f2eap+72},
+       59, -95, "degree 6: Nr just within 10^20, r = 59"},
+      {{1, 0x1.963f37ba4c372p+5, -0x1.ada83343390bbp+40, 0x1.e603ee37f0ac8p+17,
+        0x1.3f7dc33857f8bp+42, 0x1.b44c77d9c2092p+14, -0x1.edcc1252cb301p+51},
+       10, -49, "degree 6: Nr just within 10^20, r = 10"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
