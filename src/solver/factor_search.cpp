@@ -295,7 +295,7 @@ class Rows {
     int k = 0;
     for (std::int64_t place = from; k < kStartsInFlight; ++place) {
       if (filter_ && from >= 0) {
-        // judged ones stay judged
+        // No further than the window keeps, so that the verdicts judged here stay judged.
         if (place - from >= GridVerdicts::kCapacity - kFilterWidth) break;
         if (verdicts_.at(place) != kUndecided) continue;
       }

@@ -34,7 +34,8 @@ struct FilterLimits {
 // For each k < kFilterWidth, verdict[k] on the first iteration of the search at the start
 // r = r[k], s = s[k], as the search forms it (every operation rounded to the x87 working
 // format, every value to binary64 at its store). a[1 .. n+1] are the coefficients, n from 2 to
-// 80; r[k] and s[k] are whole numbers (grid starts).
+// 80; r[k] and s[k] are grid starts, and a lane whose r or s is not a whole number is left
+// undecided.
 void filter_first_rows(const double* a, int n, const double* r, const double* s,
                        const FilterLimits& limits, std::uint8_t* verdict);
 
