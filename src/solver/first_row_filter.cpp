@@ -71,8 +71,7 @@
 #include <hwy/highway.h>
 
 HWY_BEFORE_NAMESPACE();
-namespace equalg::solver {
-namespace HWY_NAMESPACE {
+namespace equalg::solver::HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
 using D = hn::ScalableTag<double>;
@@ -85,6 +84,9 @@ constexpr int kChains = 3;
 constexpr int kRowEntries = 82;  // b(1) .. b(81) at degree 80
 constexpr int kLanes = HWY_LANES(double);
 constexpr double kLeast = 0x1p-1000;  // L, the least input of the magnitudes
+
+// The first lane of vector j of a pass.
+constexpr std::size_t lane_of(int j) { return static_cast<std::size_t>(j) * kLanes; }
 static_assert(kFilterWidth % (kChains * kLanes) == 0, "whole passes");
 
 // The kept entries of one row for the pass, as plain doubles (vectors in arrays are zeroed
@@ -97,8 +99,8 @@ struct Rows {
   bool tracked;
   V top_value[kChains];
 
-  V t_at(int i, int j) const { return hn::Load(D(), &t[i][j * kLanes]); }
-  V m_at(int i, int j) const { return hn::Load(D(), &m[i][j * kLanes]); }
+  V t_at(int i, int j) const { return hn::Load(D(), &t[i][lane_of(j)]); }
+  V m_at(int i, int j) const { return hn::Load(D(), &m[i][lane_of(j)]); }
 };
 
 // One row over the pass: x(i) = (x(i-1) r + in(i)) + x(i-2) s and its magnitudes, i = 2 .. n+1,
@@ -124,8 +126,8 @@ HWY_INLINE void form_row(const double* a, int n, const V* r, const V* s, const V
     m2[j] = hn::Zero(d);
     top[j] = largest_a;
     top_value[j] = largest_a;
-    hn::Store(x1[j], d, &out.t[1][j * kLanes]);
-    hn::Store(m1[j], d, &out.m[1][j * kLanes]);
+    hn::Store(x1[j], d, &out.t[1][lane_of(j)]);
+    hn::Store(m1[j], d, &out.m[1][lane_of(j)]);
   }
   // Entry i replaces entry i-2 in its registers, so two steps leave x1, x2 where they were.
   const auto step = [&](int i, V* newer, V* older, V* m_newer, V* m_older) HWY_ATTR {
@@ -143,8 +145,8 @@ HWY_INLINE void form_row(const double* a, int n, const V* r, const V* s, const V
         top_value[j] = hn::Max(top_value[j], hn::Abs(older[j]));
       }
       if (keep) {
-        hn::Store(older[j], d, &out.t[i][j * kLanes]);
-        hn::Store(m_older[j], d, &out.m[i][j * kLanes]);
+        hn::Store(older[j], d, &out.t[i][lane_of(j)]);
+        hn::Store(m_older[j], d, &out.m[i][lane_of(j)]);
       }
     }
   };
@@ -224,8 +226,8 @@ void filter_first_rows_target(const double* a, int n, const double* r_lanes,
   for (int base = 0; base < kFilterWidth; base += lanes * kChains) {
     V r[kChains], s[kChains], abs_r[kChains], abs_s[kChains];
     for (int j = 0; j < kChains; ++j) {
-      r[j] = hn::LoadU(d, r_lanes + base + j * lanes);
-      s[j] = hn::LoadU(d, s_lanes + base + j * lanes);
+      r[j] = hn::LoadU(d, r_lanes + base + lane_of(j));
+      s[j] = hn::LoadU(d, s_lanes + base + lane_of(j));
       abs_r[j] = hn::Abs(r[j]);
       abs_s[j] = hn::Abs(s[j]);
     }
@@ -246,7 +248,7 @@ void filter_first_rows_target(const double* a, int n, const double* r_lanes,
     // Far from the roots most starts end on the first row's guard: then the second row is
     // not needed.
     if (all_on_b) {
-      std::fill(verdict + base, verdict + base + kChains * lanes, kBGuard);
+      std::fill(verdict + base, verdict + base + lane_of(kChains), kBGuard);
       continue;
     }
     Rows c;
@@ -293,8 +295,7 @@ void filter_first_rows_target(const double* a, int n, const double* r_lanes,
   }
 }
 
-}  // namespace HWY_NAMESPACE
-}  // namespace equalg::solver
+}  // namespace equalg::solver::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
 
 #if HWY_ONCE
