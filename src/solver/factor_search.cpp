@@ -240,11 +240,11 @@ class Rows {
 
  private:
   static double double_at_or_above(Working x) {
-    const double near = static_cast<double>(x);
+    const auto near = static_cast<double>(x);
     return near >= x ? near : std::nextafter(near, std::numeric_limits<double>::infinity());
   }
   static double double_at_or_below(Working x) {
-    const double near = static_cast<double>(x);
+    const auto near = static_cast<double>(x);
     return near <= x ? near : std::nextafter(near, 0.0);
   }
 
