@@ -59,7 +59,7 @@ for program in user_shared user_static; do
   [ "$got" = "$expected" ] || { echo "FAIL: $program wrote:"; echo "$got"; exit 1; }
 done
 # The shared one really uses the installed library.
-ldd "$tmp/user/build/user_shared" | grep -q "libequalg.so" ||
+ldd "$tmp/user/build/user_shared" | grep "libequalg.so" >/dev/null ||
   { echo "FAIL: user_shared does not load libequalg.so"; exit 1; }
 
 if [ -n "$python_dir" ]; then

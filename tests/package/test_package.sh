@@ -73,7 +73,7 @@ if command -v readelf >/dev/null 2>&1; then
   fi
   grep -q 'FLAGS_1.*PIE' <<<"$dynamic" || fail "not a position-independent executable"
   grep -q 'BIND_NOW' <<<"$dynamic" || fail "no immediate binding (-z now)"
-  readelf -lW "$program" | grep -q GNU_RELRO || fail "no read-only relocation table (-z relro)"
+  readelf -lW "$program" | grep GNU_RELRO >/dev/null || fail "no read-only relocation table (-z relro)"
 fi
 if [ -f "$tmp/root/usr/share/man/man1/equalg.1" ]; then
   cmp "$page" "$tmp/root/usr/share/man/man1/equalg.1" || fail "the packaged manual page differs"

@@ -171,7 +171,9 @@ tt_poll() {
   done
 }
 
-tt_has_text() { tt_screen | grep -qF -- "$1"; }
+# grep reads all of the screen: grep -q stops at the first match, and the writer's SIGPIPE
+# would fail the pipeline under pipefail.
+tt_has_text() { tt_screen | grep -F -- "$1" >/dev/null; }
 tt_row_is() { [ "$(tt_row "$1")" = "$(tt_strip "$2")" ]; }
 tt_cursor_is() { [ "$(tt_cursor)" = "$1 $2" ]; }
 # The pane's terminal closes a moment before tmux learns the exit status: the program counts

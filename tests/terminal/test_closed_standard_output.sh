@@ -8,7 +8,7 @@ tt_init "$@"
 tt_start_shell "exec $(printf '%q' "$TT_PROGRAM") >&-"
 # Nothing shows that the program is ready for keys but its raw mode.
 tty=$(tt_format '#{pane_tty}')
-is_raw() { stty -F "$tty" -a | grep -qE '(^| )-icanon( |;|$)'; }
+is_raw() { stty -F "$tty" -a | grep -E '(^| )-icanon( |;|$)' >/dev/null; }
 tt_poll is_raw || tt_fail "the terminal never went to raw mode"
 tt_text 2
 tt_wait_text 2

@@ -216,7 +216,7 @@ xv_check_key_bytes() {
     want=${entry#*|}
     n=$(wc -l <"$log")
     xv_keys "$key" z
-    z_seen() { tail -n +$((n + 1)) "$log" | tr '\n' ' ' | grep -qE '(^| )7a $'; }
+    z_seen() { tail -n +$((n + 1)) "$log" | tr '\n' ' ' | grep -E '(^| )7a $' >/dev/null; }
     xv_poll z_seen || xv_fail "$key: the z after it never arrived"
     got=$(tail -n +$((n + 1)) "$log" | tr '\n' ' ' | sed -E 's/ ?7a $//; s/^ +//; s/ +$//')
     if [ "$got" = "$want" ]; then
