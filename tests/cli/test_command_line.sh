@@ -13,9 +13,12 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # Runs the program with the given arguments, standard input a degree that the dialogue
-# would take: a dialogue started by mistake shows in the output.
+# would take: a dialogue started by mistake shows in the output. The input is a file, not a
+# pipe: a program that reads none of it would leave printf to die of SIGPIPE, and pipefail
+# would report that as the program's status.
+printf '2\r1\r-3\r2\r\r' >"$tmp/in"
 run() {
-  printf '2\r1\r-3\r2\r\r' | "$program" "$@" >"$tmp/out" 2>"$tmp/err"
+  "$program" "$@" <"$tmp/in" >"$tmp/out" 2>"$tmp/err"
   status=$?
 }
 
