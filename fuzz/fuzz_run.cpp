@@ -266,7 +266,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   log.deadline = std::chrono::steady_clock::now() + kTimeBudget;
   std::array<bool, 256> allowed = kProgramBytes;
 
-  testing::StringSink sink;
+  test_support::StringSink sink;
   console::ConsoleOutput out(sink);
   bool after_carriage_return = false;
   console::RedirectedKeys keys([&]() -> int {

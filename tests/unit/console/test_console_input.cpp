@@ -35,7 +35,7 @@ TEST(ConsoleInput, ARefusedBatchRingsOnceWhateverKeyEndsIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
-    testing::StringSink stream;
+    test_support::StringSink stream;
     ConsoleOutput out(stream);
     ScreenModel screen(25, 80);
     TypedAhead typed;

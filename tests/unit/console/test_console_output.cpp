@@ -10,9 +10,9 @@
 namespace equalg::console {
 namespace {
 
-using testing::StringSink;
+using test_support::StringSink;
 
-using testing::row_trimmed;
+using test_support::row_trimmed;
 
 TEST(ConsoleOutputStream, NumbersKeepTheirBlanksAndLinesEndWithCrLf) {
   StringSink sink;

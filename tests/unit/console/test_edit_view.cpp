@@ -14,8 +14,8 @@ namespace {
 
 using Keys = std::vector<Key>;
 
-using testing::typed;
-using testing::row_text;
+using test_support::typed;
+using test_support::row_text;
 
 // Every cell holds '.', so that blanked cells and untouched ones differ.
 void fill_dots(ScreenModel& screen) {

@@ -14,7 +14,7 @@ using Keys = std::vector<Key>;
 
 Key code(int c) { return Key{static_cast<std::uint8_t>(c)}; }
 
-using testing::typed;
+using test_support::typed;
 
 const Key kBackspace = code(8);
 const Key kTab = code(9);

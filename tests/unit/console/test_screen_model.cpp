@@ -10,7 +10,7 @@
 namespace equalg::console {
 namespace {
 
-using testing::row_text;
+using test_support::row_text;
 
 void write_row(ScreenModel& screen, std::string_view text) {
   for (const char c : text) screen.put_char(static_cast<std::uint8_t>(c));

@@ -14,7 +14,7 @@
 
 #include "platform/terminal.h"
 
-namespace equalg::platform::testing {
+namespace equalg::platform::test_support {
 
 // What RawMode's restore sends to the screen: the scrolling region reset with the cursor kept
 // where it was, the default cursor shape, the cursor shown.
@@ -75,4 +75,4 @@ class Pty {
   int slave_ = -1;
 };
 
-}  // namespace equalg::platform::testing
+}  // namespace equalg::platform::test_support

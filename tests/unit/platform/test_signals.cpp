@@ -26,12 +26,12 @@ namespace {
 std::atomic<bool> interrupted{false};
 void note_interrupt() { interrupted.store(true); }
 
-using testing::kRestoreBytes;
-using testing::Pty;
+using test_support::kRestoreBytes;
+using test_support::Pty;
 
 bool is_raw(int fd) {
   termios t{};
-  return tcgetattr(fd, &t) == 0 && testing::is_raw(t);
+  return tcgetattr(fd, &t) == 0 && test_support::is_raw(t);
 }
 
 TEST(Signals, SigintCallsTheInterruptAndGoesOn) {

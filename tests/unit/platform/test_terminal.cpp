@@ -17,9 +17,9 @@
 namespace equalg::platform {
 namespace {
 
-using testing::is_raw;
-using testing::kRestoreBytes;
-using testing::Pty;
+using test_support::is_raw;
+using test_support::kRestoreBytes;
+using test_support::Pty;
 
 bool same_modes(const termios& a, const termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&

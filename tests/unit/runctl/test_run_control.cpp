@@ -28,7 +28,7 @@ struct ProcessExit {
 
 // A run over a redirected stream whose exit throws, so that an ending can be inspected.
 struct RunFixture : ::testing::Test {
-  testing::StringSink stream;
+  test_support::StringSink stream;
   console::ConsoleOutput out{stream};
   core::Requests requests;
   RunControl run;

@@ -148,7 +148,7 @@ inline std::vector<std::string> split_lines(std::string_view bytes) {
 // The factor search and the root report in turn while another factor is to be searched, then
 // the verification report, as the dialogue runs them.
 inline Written find_and_verify(core::SolveState& st) {
-  testing::StringSink sink;
+  test_support::StringSink sink;
   console::ConsoleOutput out(sink);
   core::SolveContext ctx{{}, &out};
   Written written;

@@ -5,7 +5,7 @@
 
 #include "console/screen_model.h"
 
-namespace equalg::testing {
+namespace equalg::test_support {
 
 // Every cell of the row, trailing blanks included.
 inline std::string row_text(const console::ScreenModel& screen, int row) {
@@ -23,4 +23,4 @@ inline std::string row_trimmed(const console::ScreenModel& screen, int row) {
   return text;
 }
 
-}  // namespace equalg::testing
+}  // namespace equalg::test_support

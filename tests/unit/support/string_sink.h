@@ -5,7 +5,7 @@
 
 #include "console/byte_sink.h"
 
-namespace equalg::testing {
+namespace equalg::test_support {
 
 struct StringSink : console::ByteSink {
   std::string bytes;
@@ -15,4 +15,4 @@ struct StringSink : console::ByteSink {
   }
 };
 
-}  // namespace equalg::testing
+}  // namespace equalg::test_support

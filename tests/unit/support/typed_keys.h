@@ -6,7 +6,7 @@
 
 #include "console/key.h"
 
-namespace equalg::testing {
+namespace equalg::test_support {
 
 inline std::vector<console::Key> typed(std::string_view chars) {
   std::vector<console::Key> keys;
@@ -14,4 +14,4 @@ inline std::vector<console::Key> typed(std::string_view chars) {
   return keys;
 }
 
-}  // namespace equalg::testing
+}  // namespace equalg::test_support

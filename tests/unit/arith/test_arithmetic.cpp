@@ -1,4 +1,4 @@
-// arithmetic_test.cpp: storing, dividing, square roots, rounding down, table positions.
+// test_arithmetic.cpp: storing, dividing, square roots, rounding down, table positions.
 #include "arith/arithmetic.h"
 
 #include <gtest/gtest.h>

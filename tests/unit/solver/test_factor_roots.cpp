@@ -1,4 +1,4 @@
-// factor_roots_test.cpp: the root lines of a factor, the roots recorded by number, the
+// test_factor_roots.cpp: the root lines of a factor, the roots recorded by number, the
 // deflation, the last root of an odd degree, and its faults.
 #include "solver/factor_roots.h"
 
@@ -15,7 +15,7 @@ namespace {
 
 using core::FaultCode;
 using core::NumberedLine;
-using testing::StringSink;
+using test_support::StringSink;
 
 struct Root {
   int number;

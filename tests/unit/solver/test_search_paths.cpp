@@ -1,4 +1,4 @@
-// search_paths_test.cpp: the search along its faster paths (the rows of several grid starts
+// test_search_paths.cpp: the search along its faster paths (the rows of several grid starts
 // built side by side, the vector filter of the first row) gives, after every iteration, the state and the tables of the plain
 // path, and stops with the same fault at the same iteration, over some 240 equations of every
 // kind the program meets; run unobserved, as the program runs it, it ends in the same state.
@@ -125,7 +125,7 @@ TEST(SearchPaths, WholeSolvesFactorByFactor) {
   for (const Equation& e : kSolves) {
     SCOPED_TRACE(e.why);
     core::SolveState st = state_for(e.a);
-    testing::StringSink sink;
+    test_support::StringSink sink;
     console::ConsoleOutput out(sink);
     core::SolveContext ctx{{}, &out};
     int factor = 0;

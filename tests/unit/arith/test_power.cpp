@@ -1,4 +1,4 @@
-// power_test.cpp: power's special cases, its exact results, its accuracy and its faults.
+// test_power.cpp: power's special cases, its exact results, its accuracy and its faults.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -1,4 +1,4 @@
-// horner_check_test.cpp: the verification heading, the residual lines in their three forms,
+// test_horner_check.cpp: the verification heading, the residual lines in their three forms,
 // the snapping of root parts just above a whole number, and the rows cleared.
 #include "verify/horner_check.h"
 
@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "solver_fixture.h"
+#include "solver/solver_fixture.h"
 
 namespace equalg::verify {
 namespace {
@@ -16,7 +16,7 @@ namespace {
 using solver::same_bits;
 using solver::split_lines;
 using solver::state_for;
-using testing::StringSink;
+using test_support::StringSink;
 
 const std::vector<std::string> kHeadingLines = {
     "", "", "----------- VERIFICA (Tramite l'algoritmo di HORNER)------------------", ""};

@@ -1,4 +1,4 @@
-// first_row_filter_test.cpp: the vector filter of grid starts decides a start only where the
+// test_first_row_filter.cpp: the vector filter of grid starts decides a start only where the
 // first iteration of the plain reference search ends at the very guard of the verdict (b(n+1),
 // c(n+1) or Nr): over the starts each search of some 240 equations walks, and on equations
 // built to put b(n+1) or Nr within a few units in the last place of its threshold, D at 0, or

@@ -1,4 +1,4 @@
-// factor_search_test.cpp: the iterations of the factor search, the ways a start is abandoned,
+// test_factor_search.cpp: the iterations of the factor search, the ways a start is abandoned,
 // the loosening of the tolerance, the faults, and the program's search giving the bits of the
 // plain reference search (reference_search.h) after every iteration.
 #include "solver/factor_search.h"

@@ -1,4 +1,4 @@
-// concurrent_solve_test.cpp: two solves at once in two threads, each with its own state and
+// test_concurrent_solve.cpp: two solves at once in two threads, each with its own state and
 // context: one ends in a fault that reaches its own caller, the other completes with the lines
 // it writes alone.
 #include <gtest/gtest.h>

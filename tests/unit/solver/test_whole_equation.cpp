@@ -1,4 +1,4 @@
-// whole_equation_test.cpp: equations with known roots solved through the factor search, the
+// test_whole_equation.cpp: equations with known roots solved through the factor search, the
 // root report and the verification, checked from the written lines alone.
 #include <gtest/gtest.h>
 
