@@ -1,12 +1,23 @@
 #!/usr/bin/env python3
 """check_layers.py: the folders of src/ include only the folders that ARCHITECTURE.md's layer
-table lets them use, the table has no cycle, and every folder of src/ is in it.
+table lets them use, the table has no cycle, and every folder of src/ is in it. Every file of a
+folder counts, in its subfolders too; a folder's include/ subfolder is a public interface and
+includes nothing of the program. Given a build tree, the include path the build gives each
+source of src/ must reach only the folders that source's folder may use, so that the build
+itself refuses what the table forbids.
 
-Usage: check_layers.py SOURCE_DIR. Prints every include across a layer that is not allowed.
+Usage: check_layers.py SOURCE_DIR [--build BUILD_DIR]. Prints every problem found.
 """
+import argparse
+import json
 import pathlib
 import re
+import shlex
 import sys
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([A-Za-z0-9_]+)/[^">]+[">]', re.MULTILINE)
+SOURCE_FILE = re.compile(r"\.(c|cc|cpp|cxx|h|hh|hpp|inc|ipp)$")
+INCLUDE_FLAGS = ("-I", "-isystem", "-iquote", "-idirafter")
 
 
 def layer_table(architecture: str) -> dict[str, set[str]]:
@@ -44,28 +55,102 @@ def cycle(uses: dict[str, set[str]]) -> list[str]:
     return []
 
 
-def main() -> int:
-    root = pathlib.Path(sys.argv[1])
+def include_problems(root: pathlib.Path, folder: pathlib.Path, uses: dict[str, set[str]],
+                     program: set[str]) -> list[str]:
+    """Every include of a file under folder (at any depth) that its place does not allow.
+
+    A quoted include names a folder of the program or of the file's own folder; an angle
+    include counts only when it names a folder of the program (<hwy/...> is a system header)."""
+    problems = []
+    public = folder / "include"
+    for source in sorted(p for p in folder.rglob("*") if p.is_file() and SOURCE_FILE.search(p.name)):
+        is_public = public in source.parents
+        for bracket, used in INCLUDE.findall(source.read_text(encoding="utf-8")):
+            where = source.relative_to(root)
+            if is_public:
+                if used in program:
+                    problems.append(f"{where} includes {used}/, and a public header includes "
+                                    f"nothing of the program")
+            elif (bracket == '"' or used in program) and used != folder.name \
+                    and used not in uses[folder.name]:
+                problems.append(f"{where} includes {used}/, which {folder.name} may not use")
+    return problems
+
+
+def include_dirs(entry: dict) -> list[str]:
+    """The include folders of one compile command, in the order given."""
+    args = entry["arguments"] if "arguments" in entry else shlex.split(entry["command"])
+    dirs = []
+    for i, arg in enumerate(args):
+        for flag in INCLUDE_FLAGS:
+            if arg == flag and i + 1 < len(args):
+                dirs.append(args[i + 1])
+            elif arg.startswith(flag) and len(arg) > len(flag):  # -Idir, -isystemdir
+                dirs.append(arg[len(flag):])
+    return dirs
+
+
+def build_problems(root: pathlib.Path, build: pathlib.Path,
+                   uses: dict[str, set[str]]) -> tuple[list[str], int]:
+    """The folders each source of src/ can include through its compile command's include path
+    against its folder's line of the table; and how many sources were read."""
+    commands = build / "compile_commands.json"
+    if not commands.is_file():
+        return [f"{commands} is missing: configure the build tree with CMake first"], 0
+    src = (root / "src").resolve()
+    folders = {p.name: p.resolve() for p in src.iterdir() if p.is_dir()}
+    problems, checked = [], 0
+    for entry in json.loads(commands.read_text(encoding="utf-8")):
+        source = (pathlib.Path(entry["directory"]) / entry["file"]).resolve()
+        if src not in source.parents:
+            continue
+        folder = source.relative_to(src).parts[0]
+        if folder not in uses:
+            continue  # reported by the include check
+        checked += 1
+        for directory in include_dirs(entry):
+            base = pathlib.Path(entry["directory"]) / directory
+            for used, path in folders.items():
+                if used == folder or used in uses[folder]:
+                    continue
+                if (base / used).is_dir() and (base / used).resolve() == path:
+                    problems.append(f"{source.relative_to(src.parent)} can include {used}/ "
+                                    f"(through {directory}), which {folder} may not use")
+    return problems, checked
+
+
+def check(root: pathlib.Path, build: pathlib.Path | None = None) -> tuple[list[str], str]:
+    """Every problem of the tree (and of the build tree when given), and a summary line."""
     uses = layer_table((root / "ARCHITECTURE.md").read_text(encoding="utf-8"))
     problems = []
     if found := cycle(uses):
         problems.append("the layer table has a cycle: " + " -> ".join(found))
     for used in sorted(set().union(*uses.values()) - set(uses)):
         problems.append(f"the layer table uses {used}, which it does not list")
-    include = re.compile(r'^\s*#\s*include\s+"([a-z_]+)/[^"]+"', re.MULTILINE)
     folders = sorted(p for p in (root / "src").iterdir() if p.is_dir())
+    program = {p.name for p in folders}
     for folder in folders:
         if folder.name not in uses:
             problems.append(f"src/{folder.name} is not in the layer table")
             continue
-        for source in sorted(folder.glob("*.[ch]*")):
-            for used in include.findall(source.read_text(encoding="utf-8")):
-                if used != folder.name and used not in uses[folder.name]:
-                    problems.append(f"{source.relative_to(root)} includes {used}/, "
-                                    f"which {folder.name} may not use")
+        problems += include_problems(root, folder, uses, program)
+    summary = f"{len(folders)} folders checked"
+    if build is not None:
+        found, checked = build_problems(root, build, uses)
+        problems += found
+        summary += f", the include paths of {checked} sources"
+    return problems, f"{summary}, {len(problems)} problems"
+
+
+def main() -> int:
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("source_dir", type=pathlib.Path)
+    parser.add_argument("--build", type=pathlib.Path, help="a configured build tree")
+    args = parser.parse_args()
+    problems, summary = check(args.source_dir, args.build)
     for problem in problems:
         print(problem)
-    print(f"{len(folders)} folders checked, {len(problems)} problems")
+    print(summary)
     return 1 if problems else 0
 
 
