@@ -105,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       session.key(Key{static_cast<KeyName>(k % kKeyNames)});
     } else if (k < 128) {
       std::vector<std::uint8_t> chars;
-      const std::size_t wanted = static_cast<std::size_t>((k - 64) % 16 + 1);
+      const auto wanted = static_cast<std::size_t>((k - 64) % 16 + 1);
       while (chars.size() < wanted && i + 1 < size) {
         const std::uint8_t c = data[++i];
         if (is_placeable(c)) chars.push_back(c);

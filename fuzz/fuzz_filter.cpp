@@ -22,7 +22,7 @@ using equalg::arith::Working;
 namespace solver = equalg::solver;
 
 double around(Working x, double toward) {
-  const double near = static_cast<double>(x);
+  const auto near = static_cast<double>(x);
   return (toward > 0 ? near >= x : near <= x) ? near : std::nextafter(near, toward);
 }
 

@@ -31,7 +31,7 @@ struct Ticker {
 
 // Never destroyed: the detached thread may outlive every static destructor.
 Ticker& ticker() {
-  static Ticker* const instance = new Ticker;
+  static auto* const instance = new Ticker;
   return *instance;
 }
 

@@ -54,7 +54,7 @@ int expected_end(std::uint8_t verdict) {
 }
 
 double around(Working x, double toward) {
-  const double near = static_cast<double>(x);
+  const auto near = static_cast<double>(x);
   return (toward > 0 ? near >= x : near <= x) ? near : std::nextafter(near, toward);
 }
 
@@ -150,7 +150,7 @@ TEST(FirstRowFilter, DecidesOnlyWhereTheSearchAbandonsOnTheFirstRow) {
 // Rows whose last entry, or some entry, lies a few units in the last place from the guard or
 // from the largest storable value: degree 2 with r = 0 makes b(3) = a(3) + s exactly rounded.
 TEST(FirstRowFilter, NearTheThresholds) {
-  const double limit = static_cast<double>(arith::power(10, 100));
+  const auto limit = static_cast<double>(arith::power(10, 100));
   std::vector<std::pair<std::vector<double>, std::string>> cases;
   for (int ulps = -6; ulps <= 6; ++ulps) {
     double c = limit;
@@ -164,7 +164,7 @@ TEST(FirstRowFilter, NearTheThresholds) {
   }
   // Degree 2 from r = -100: c(1) = a(1) = 1, b(2) = a(2) - 100, Nr = -b(2) c(1) = 100 - a(2):
   // Nr a few units in the last place around 10^20.
-  const double nr_limit = static_cast<double>(arith::power(10, 20));
+  const auto nr_limit = static_cast<double>(arith::power(10, 20));
   for (int ulps = -6; ulps <= 6; ++ulps) {
     double c = nr_limit;
     for (int k = 0; k < std::abs(ulps); ++k) c = std::nextafter(c, ulps < 0 ? 0.0 : INFINITY);

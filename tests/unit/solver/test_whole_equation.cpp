@@ -166,7 +166,7 @@ double allowed_error(const std::vector<double>& a, Complex z) {
   double magnitude_sum = 0;
   Complex derivative = 0;
   for (std::size_t i = 0; i < n; ++i) {
-    const double power = static_cast<double>(n - i);
+    const auto power = static_cast<double>(n - i);
     magnitude_sum += std::abs(a[i]) * std::pow(std::abs(z), power);
     derivative += a[i] * power * std::pow(z, power - 1);
   }
