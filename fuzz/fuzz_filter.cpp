@@ -44,21 +44,23 @@ int expected_end(std::uint8_t verdict) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
   const int n = 2 + data[0] % 79;
-  const std::size_t need = 1 + 8 * static_cast<std::size_t>(n + 1) + 2 * solver::kFilterWidth;
+  const std::size_t need =
+      1 + 8 * static_cast<std::size_t>(n + 1) + 2 * static_cast<std::size_t>(solver::kFilterWidth);
   if (size < need) return 0;
   equalg::core::SolveState st;
   st.degree = n;
   for (int i = 1; i <= n + 1; ++i) {
     double x;
-    std::memcpy(&x, data + 1 + 8 * (i - 1), sizeof x);
+    std::memcpy(&x, data + 1 + 8 * static_cast<std::size_t>(i - 1), sizeof x);
     st.coef.entry[static_cast<std::size_t>(i)] = std::isfinite(x) ? x : 1;
   }
-  const std::uint8_t* starts = data + 1 + 8 * (n + 1);
+  const std::uint8_t* starts = data + 1 + 8 * static_cast<std::size_t>(n + 1);
   double r[solver::kFilterWidth];
   double s[solver::kFilterWidth];
   for (int k = 0; k < solver::kFilterWidth; ++k) {
-    r[k] = -100 + starts[2 * k];
-    s[k] = -100 + starts[2 * k + 1] % 201;
+    const std::uint8_t* start = starts + 2 * static_cast<std::size_t>(k);
+    r[k] = -100 + start[0];
+    s[k] = -100 + start[1] % 201;
   }
   static const solver::FilterLimits limits{
       around(equalg::arith::power(10, 100), INFINITY), around(equalg::arith::power(10, 100), 0),

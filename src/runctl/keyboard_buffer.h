@@ -25,7 +25,7 @@ class KeyboardBuffer : public console::KeySource, public ClosingKeyWait {
 
   // At most this many keys wait; the old keyboard held a few and beeped when full. 64 Ki keys
   // keep a pasted input file of some hundred equations working.
-  static constexpr std::size_t kCapacity = 64 * 1024;
+  static constexpr std::size_t kCapacity = std::size_t{64} * 1024;
 
   // Runs in the program's flow every short while that a reader waits for a key (a repaint
   // after the terminal was resized or the program continued after a stop).

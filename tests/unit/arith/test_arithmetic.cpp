@@ -228,7 +228,8 @@ TEST(TableEntry, ReadsOnlyPositionsZeroToHundred) {
 }
 
 TEST(TableEntry, FailingWriteLeavesTableUnchanged) {
-  for (const std::int16_t p : {-1, 101, -32768, 32767}) {
+  const std::int16_t positions[] = {-1, 101, -32768, 32767};
+  for (const std::int16_t p : positions) {
     SCOPED_TRACE(p);
     Table table = numbered_table();
     const Outcome got = outcome_of([&] { return table_entry(table, p) = 7.0; });
@@ -238,7 +239,8 @@ TEST(TableEntry, FailingWriteLeavesTableUnchanged) {
 }
 
 TEST(TableEntry, WriteReachesOnlyItsPosition) {
-  for (const std::int16_t p : {0, 1, 57, 100}) {
+  const std::int16_t positions[] = {0, 1, 57, 100};
+  for (const std::int16_t p : positions) {
     SCOPED_TRACE(p);
     Table table = numbered_table();
     table_entry(table, p) = -7.0;

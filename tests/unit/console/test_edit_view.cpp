@@ -205,7 +205,7 @@ std::string labels(int cols, int count) {
   std::string row(static_cast<std::size_t>(cols), ' ');
   for (int key = 1; key <= count; ++key) {
     const std::string number = std::to_string(key);
-    row.replace(static_cast<std::size_t>((key - 1) * 8), number.size(), number);
+    row.replace(static_cast<std::size_t>(key - 1) * 8, number.size(), number);
   }
   return row;
 }

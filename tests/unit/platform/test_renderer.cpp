@@ -46,7 +46,8 @@ class TestTerminal {
   enum class State { kGround, kEscape, kCsi };
 
   std::size_t index(int row, int col) const {
-    return static_cast<std::size_t>((row - 1) * cols_ + (col - 1));
+    return static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(cols_) +
+           static_cast<std::size_t>(col - 1);
   }
 
   void byte(std::uint8_t b) {
