@@ -56,7 +56,8 @@ std::string target_of_links(std::string path) {
       path = target;
     } else {
       const std::size_t slash = path.rfind('/');
-      path = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + target;
+      path.resize(slash == std::string::npos ? 0 : slash + 1);  // the directory, with its slash
+      path += target;
     }
   }
   return path;

@@ -137,6 +137,7 @@ TEST(Library, TwoThreadsAtOnce) {
   const std::vector<Coefficients> equations = {
       {1, -6, 11, -6}, {1, 0, 0, 0, 0, -1}, {3, 1, 4, 1, 5, 9, 2, 6}, {1, 2, 3, 4, 5, 6, 7, 8, 9}};
   std::vector<equalg::Solution> serial;
+  serial.reserve(equations.size());
   for (const auto& a : equations) serial.push_back(equalg::solve(a, with_transcript()));
 
   std::vector<equalg::Solution> got[2];

@@ -121,12 +121,20 @@ TEST(PrinterDevice, NoFileIsMadeAmongTheDevices) {
     EXPECT_FALSE(exists("/dev/equalg-no-such-printer"));
     unlink("/dev/equalg-no-such-printer");  // for the next path, had one made it
   }
+  // A link to a new file elsewhere makes that file, whether it names the file whole or from
+  // the link's own directory.
   const std::string outside = scratch.file("elsewhere.txt");
   const std::string outside_link = scratch.file("elsewhere-link");
+  const std::string relative_link = scratch.file("relative-link");
   ASSERT_EQ(symlink(outside.c_str(), outside_link.c_str()), 0);
-  PrinterDevice printer(outside_link);
-  EXPECT_EQ(printer.write("x"), std::nullopt) << "a link to a new file elsewhere makes that file";
-  EXPECT_EQ(contents(outside), "x");
+  ASSERT_EQ(symlink("elsewhere.txt", relative_link.c_str()), 0);
+  for (const auto& link : {outside_link, relative_link}) {
+    SCOPED_TRACE(link);
+    unlink(outside.c_str());
+    PrinterDevice printer(link);
+    EXPECT_EQ(printer.write("x"), std::nullopt);
+    EXPECT_EQ(contents(outside), "x");
+  }
 }
 
 TEST(PrinterDevice, AReaderThatHasGoneIsAnIoError) {
