@@ -29,6 +29,7 @@ struct StartRows {
 
   // The same bits, so that -0 and +0 differ.
   bool is_for(double r_bits, double s_bits) const {
+    // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): the bits are what is compared
     return std::memcmp(&r, &r_bits, sizeof r) == 0 && std::memcmp(&s, &s_bits, sizeof s) == 0;
   }
 };
