@@ -14,6 +14,7 @@ namespace equalg::solver {
 inline constexpr std::int64_t kGridRowLength = 201;
 
 inline double grid_r(std::int64_t place) {
+  // NOLINTNEXTLINE(bugprone-integer-division): the row, a whole number
   return static_cast<double>(place / kGridRowLength) - 100;
 }
 inline double grid_s(std::int64_t place) {
