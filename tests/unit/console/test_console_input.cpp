@@ -39,11 +39,11 @@ TEST(ConsoleInput, ARefusedBatchRingsOnceWhateverKeyEndsIt) {
     ConsoleOutput out(stream);
     ScreenModel screen(25, 80);
     TypedAhead typed;
-    typed.keys.push_back(Key{std::uint8_t{'7'}});
-    for (int i = 0; i < 249; ++i) typed.keys.push_back(Key{KeyName::kRight});   // 250 in all
-    for (int i = 0; i < 10; ++i) typed.keys.push_back(Key{std::uint8_t{'1'}});  // 260: refused
+    typed.keys.emplace_back(std::uint8_t{'7'});
+    for (int i = 0; i < 249; ++i) typed.keys.emplace_back(KeyName::kRight);   // 250 in all
+    for (int i = 0; i < 10; ++i) typed.keys.emplace_back(std::uint8_t{'1'});  // 260: refused
     typed.keys.push_back(c.ending);
-    typed.keys.push_back(Key{std::uint8_t{13}});
+    typed.keys.emplace_back(std::uint8_t{13});
     ConsoleInput in(out, typed, &screen, nullptr);
 
     const std::string text = in.read_text("", false);

@@ -108,7 +108,7 @@ class StartsSeen : public SearchObserver {
  public:
   explicit StartsSeen(std::size_t limit) : limit_(limit) {}
   bool after_iteration(const core::SolveState& st, IterationEnd /*end*/) override {
-    if (seen_.insert({st.start_r, st.start_s}).second) starts.push_back({st.start_r, st.start_s});
+    if (seen_.insert({st.start_r, st.start_s}).second) starts.emplace_back(st.start_r, st.start_s);
     return ++iterations_ < limit_;
   }
   std::vector<std::pair<double, double>> starts;
@@ -160,7 +160,7 @@ TEST(FirstRowFilter, NearTheThresholds) {
     std::vector<double> deg80(81, 0.0);
     deg80.front() = 1;
     deg80.back() = c;
-    cases.push_back({deg80, "degree 80, b(81) near 10^100 " + std::to_string(ulps) + " ulps"});
+    cases.emplace_back(deg80, "degree 80, b(81) near 10^100 " + std::to_string(ulps) + " ulps");
   }
   // Degree 2 from r = -100: c(1) = a(1) = 1, b(2) = a(2) - 100, Nr = -b(2) c(1) = 100 - a(2):
   // Nr a few units in the last place around 10^20.
@@ -201,10 +201,10 @@ TEST(FirstRowFilter, NearTheThresholds) {
     SCOPED_TRACE(why);
     std::vector<std::pair<double, double>> starts;
     for (double r = -100; r <= 100; r += 20) {
-      for (double s = -100; s <= 100; s += 1) starts.push_back({r, s});
+      for (double s = -100; s <= 100; s += 1) starts.emplace_back(r, s);
     }
-    starts.push_back({0, -100});
-    starts.push_back({0, 0});
+    starts.emplace_back(0, -100);
+    starts.emplace_back(0, 0);
     Verdicts v;
     judge(a, starts, v);
     EXPECT_EQ(v.wrong, 0U) << v.first_wrong;

@@ -10,7 +10,7 @@ namespace equalg::test_support {
 
 inline std::vector<console::Key> typed(std::string_view chars) {
   std::vector<console::Key> keys;
-  for (const char c : chars) keys.push_back(console::Key{static_cast<std::uint8_t>(c)});
+  for (const char c : chars) keys.emplace_back(static_cast<std::uint8_t>(c));
   return keys;
 }
 
