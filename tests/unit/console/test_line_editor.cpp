@@ -239,19 +239,19 @@ struct ChangeCase {
 };
 
 TEST(LineEditor, EffectsNameTheFirstChangedPosition) {
-  constexpr auto npos = EditEffects::kNothingChanged;
+  constexpr auto kNothing = EditEffects::kNothingChanged;
   const ChangeCase cases[] = {
       {"abcd", 2, typed("X"), 2, 4, "a typed character"},
       {"abcd", 3, {kBackspace}, 2, 4, "Backspace changes the position before the cursor"},
       {"abcd", 0, {kBackspace}, 0, 4, "Backspace at 0"},
-      {"abcd", 4, {Key{KeyName::kDelete}}, npos, 0, "Del at the end changes nothing"},
+      {"abcd", 4, {Key{KeyName::kDelete}}, kNothing, 0, "Del at the end changes nothing"},
       {"abcd", 4, {code(28)}, 4, 4, "Right at the end adds a position"},
-      {"abcd", 2, {code(29), code(11), code(2), code(6)}, npos, 0, "moves change nothing"},
+      {"abcd", 2, {code(29), code(11), code(2), code(6)}, kNothing, 0, "moves change nothing"},
       {"abcd", 3, {kEsc}, 0, 4, "clearing"},
       {"abcd", 4, {code('e'), code('f'), code(11), code(5)}, 0, 4,
        "effects add up: the earliest position, the length before the first change"},
       {"abcd", 0, {code('X'), code(14), code('Y')}, 0, 4, "a later change further right"},
-      {xs(255), 255, typed("y"), npos, 0, "a refused character changes nothing"},
+      {xs(255), 255, typed("y"), kNothing, 0, "a refused character changes nothing"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.why);
@@ -259,7 +259,7 @@ TEST(LineEditor, EffectsNameTheFirstChangedPosition) {
     EditEffects effects;
     for (const Key& key : c.keys) apply(line, key, effects);
     EXPECT_EQ(effects.first_changed, c.first_changed);
-    if (c.first_changed != npos) {
+    if (c.first_changed != kNothing) {
       EXPECT_EQ(effects.old_length, c.old_length);
     }
   }

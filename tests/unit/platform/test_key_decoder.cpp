@@ -50,45 +50,45 @@ void expect_decodes(const std::vector<DecodeCase>& cases) {
   }
 }
 
-constexpr Key B(std::uint8_t code) { return Key{code}; }
+constexpr Key byte(std::uint8_t code) { return Key{code}; }  // the key of a byte
 
 TEST(KeyDecoder, ControlBytesAreTheirOwnKeys) {
   for (int code = 1; code < 32; ++code) {
     if (code == 0x1B) continue;  // ESC starts sequences; see LoneEscape
     const char ch = static_cast<char>(code);
-    EXPECT_EQ(decode_cut(std::string_view(&ch, 1), 0), Keys{B(static_cast<std::uint8_t>(code))})
+    EXPECT_EQ(decode_cut(std::string_view(&ch, 1), 0), Keys{byte(static_cast<std::uint8_t>(code))})
         << "code " << code;
   }
 }
 
 TEST(KeyDecoder, PrintableAsciiAndDelete) {
   expect_decodes({
-      {"a", {B('a')}, "a letter"},
-      {" ", {B(' ')}, "the blank"},
-      {"~", {B('~')}, "last printable"},
-      {"\x7f", {B(8)}, "DEL is Backspace, as Linux terminals send it"},
-      {"ab\x7f" "c", {B('a'), B('b'), B(8), B('c')}, "several keys in one read"},
+      {"a", {byte('a')}, "a letter"},
+      {" ", {byte(' ')}, "the blank"},
+      {"~", {byte('~')}, "last printable"},
+      {"\x7f", {byte(8)}, "DEL is Backspace, as Linux terminals send it"},
+      {"ab\x7f" "c", {byte('a'), byte('b'), byte(8), byte('c')}, "several keys in one read"},
   });
 }
 
 TEST(KeyDecoder, Utf8BecomesCodePage437) {
   expect_decodes({
-      {"\xC3\xA8", {B(0x8A)}, "è"},
-      {"\xC3\xB9", {B(0x97)}, "ù"},
-      {"\xE2\x98\xBA", {B(0x01)}, "☺ types the byte 1"},
-      {"\xE2\x8C\x82", {B(0x7F)}, "⌂ types the character 127"},
-      {"\xC2\xA0", {B(0xFF)}, "no-break space"},
-      {"\xE2\x96\x88", {B(0xDB)}, "full block, three bytes"},
+      {"\xC3\xA8", {byte(0x8A)}, "è"},
+      {"\xC3\xB9", {byte(0x97)}, "ù"},
+      {"\xE2\x98\xBA", {byte(0x01)}, "☺ types the byte 1"},
+      {"\xE2\x8C\x82", {byte(0x7F)}, "⌂ types the character 127"},
+      {"\xC2\xA0", {byte(0xFF)}, "no-break space"},
+      {"\xE2\x96\x88", {byte(0xDB)}, "full block, three bytes"},
       {"\xE2\x82\xAC", {}, "€ has no code page 437 form: ignored"},
       {"\xF0\x9F\x98\x80", {}, "four-byte character without a form"},
-      {"a\xE2\x82\xAC" "b", {B('a'), B('b')}, "a dropped character leaves its neighbours"},
+      {"a\xE2\x82\xAC" "b", {byte('a'), byte('b')}, "a dropped character leaves its neighbours"},
   });
 }
 
 TEST(KeyDecoder, BrokenUtf8IsDropped) {
   expect_decodes({
       {"\x80", {}, "a stray continuation byte"},
-      {"\xC3" "a", {B('a')}, "a lead byte cut short by ASCII"},
+      {"\xC3" "a", {byte('a')}, "a lead byte cut short by ASCII"},
       {"\xC3\x1b[A", {KeyName::kUp}, "a lead byte cut short by a sequence"},
       {"\xC0\xAF", {}, "overlong form of /"},
       {"\xE0\x80\xAF", {}, "overlong three-byte form"},
@@ -141,9 +141,9 @@ TEST(KeyDecoder, AltWithACharacter) {
 
 TEST(KeyDecoder, LoneEscape) {
   expect_decodes({
-      {"\x1b", {B(27)}, "Esc alone, at the timeout"},
-      {"\x1b\x1b", {B(27), B(27)}, "Esc twice"},
-      {"\x1b\x1b[A", {B(27), KeyName::kUp}, "Esc, then an arrow"},
+      {"\x1b", {byte(27)}, "Esc alone, at the timeout"},
+      {"\x1b\x1b", {byte(27), byte(27)}, "Esc twice"},
+      {"\x1b\x1b[A", {byte(27), KeyName::kUp}, "Esc, then an arrow"},
       {"\x1b[", {KeyName::kOther}, "Alt+[ at the timeout"},
       {"\x1b[1;5", {KeyName::kOther}, "a sequence cut short by the timeout"},
       {"\x1b[[", {KeyName::kOther}, "the Linux console's prefix alone"},
@@ -154,10 +154,10 @@ TEST(KeyDecoder, LoneEscape) {
   EXPECT_TRUE(got.empty()) << "a lone ESC waits: it may begin a sequence";
   EXPECT_TRUE(pending(d));
   escape_timeout(d, got);
-  EXPECT_EQ(got, Keys{B(27)});
+  EXPECT_EQ(got, Keys{byte(27)});
   EXPECT_FALSE(pending(d));
   escape_timeout(d, got);
-  EXPECT_EQ(got, Keys{B(27)}) << "a timeout with nothing pending adds nothing";
+  EXPECT_EQ(got, Keys{byte(27)}) << "a timeout with nothing pending adds nothing";
 }
 
 TEST(KeyDecoder, CursorKeys) {
@@ -231,7 +231,8 @@ TEST(KeyDecoder, UnknownSequencesAreConsumedWhole) {
       {"\x1b[99~", {KeyName::kOther}, "an unknown tilde key"},
       {"\x1b[E", {KeyName::kOther}, "keypad 5"},
       {"\x1b[?1;2c", {KeyName::kOther}, "a private answer, not a key"},
-      {"\x1b[200~x\x1b[201~", {KeyName::kOther, B('x'), KeyName::kOther}, "bracketed paste marks"},
+      {"\x1b[200~x\x1b[201~", {KeyName::kOther, byte('x'), KeyName::kOther},
+       "bracketed paste marks"},
       {"\x1bOM", {KeyName::kOther}, "keypad Enter in application mode"},
       {"\x1bO5P", {KeyName::kOther}, "SS3 with parameters"},
       {"\x1b[[Z", {KeyName::kOther}, "Linux console prefix with an unknown key"},
@@ -245,10 +246,10 @@ TEST(KeyDecoder, UnknownSequencesAreConsumedWhole) {
 
 TEST(KeyDecoder, SequencesCutShortByAnotherKey) {
   expect_decodes({
-      {"\x1b[1\x03", {KeyName::kOther, B(3)}, "a control byte ends the sequence and counts"},
+      {"\x1b[1\x03", {KeyName::kOther, byte(3)}, "a control byte ends the sequence and counts"},
       {"\x1b[\x1b[A", {KeyName::kOther, KeyName::kUp}, "ESC starts the next sequence"},
-      {"\x1bO\x03", {KeyName::kAltCharacter, B(3)}, "Alt+Shift+o, then Ctrl+C"},
-      {"\x1b[[\r", {KeyName::kOther, B(13)}, "the Linux console prefix, then Enter"},
+      {"\x1bO\x03", {KeyName::kAltCharacter, byte(3)}, "Alt+Shift+o, then Ctrl+C"},
+      {"\x1b[[\r", {KeyName::kOther, byte(13)}, "the Linux console prefix, then Enter"},
   });
 }
 
