@@ -105,8 +105,7 @@ bool python_cancel(PythonError& pending, const py::object& cancel) {
     pending.error.emplace();
     return true;
   }
-  if (!cancel.is_none() && cancel().cast<bool>()) return true;
-  return false;
+  return !cancel.is_none() && cancel().cast<bool>();
 }
 
 equalg::Solution solve_released(const Coefficients& a, const Bounds& bounds,
