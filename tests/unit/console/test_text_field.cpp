@@ -60,6 +60,7 @@ TEST(TextField, QuotedField) {
       {"\"", "", "a quote alone"},
       {"\"si\" x", std::nullopt, "text after the closing quote"},
       {"\"si\",", std::nullopt, "a comma after the closing quote"},
+      // NOLINTNEXTLINE(modernize-raw-string-literal): quotes escaped as in the rows above
       {"\"si\"\"", std::nullopt, "a third quote"},
   };
   expect_text_fields(cases);

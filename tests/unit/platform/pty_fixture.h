@@ -50,8 +50,9 @@ class Pty {
   int master() const { return master_; }
   int slave() const { return slave_; }
 
-  // What the program sent to the terminal, waiting a little for it to cross the pty.
-  std::string screen_bytes() {
+  // What the program sent to the terminal, waiting a little for it to cross the pty. Not const:
+  // it takes the bytes off the pty.
+  std::string screen_bytes() {  // NOLINT(readability-make-member-function-const)
     std::string out;
     std::uint8_t buffer[256];
     int n;
