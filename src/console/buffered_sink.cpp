@@ -24,6 +24,7 @@ void BufferedSink::flush() {
     const std::size_t piece = std::min(kPiece, held_.size() - at);
     static_cast<void>(inner_.write(std::string_view(held_).substr(at, piece)));
     // A flush that began inside that write has taken over: it sent this piece and more.
+    // cppcheck-suppress knownConditionTrueFalse ; that write may have flushed this sink again
     if (generation != generation_ || sent_ != at) return;
     sent_ = at + piece;
   }

@@ -119,6 +119,7 @@ void StatusTicker::run() {
     }
     const auto started = started_;
     const auto due = std::max(started + kFirstAfter, std::chrono::steady_clock::now());
+    // cppcheck-suppress knownConditionTrueFalse ; other threads change them while this one waits
     if (changed_.wait_until(lock, due, [&] { return stop_ || !searching_ || started_ != started; })) {
       continue;
     }
