@@ -134,7 +134,6 @@ bool another_equation(DialogueDriver& d) {
 
 // One equation after another, until the closing question is answered with anything but si/SI.
 [[noreturn]] void dialogue_loop(DialogueDriver& d) {
-  SolveState& st = d.state;
   core::SolveContext& ctx = d.ctx;
   const core::StepCheck step_check = ctx.step_check;
   ctx.enter_line(NumberedLine::kNone);
@@ -148,7 +147,7 @@ bool another_equation(DialogueDriver& d) {
     read_degree(d);
     read_coefficients(d);
 
-    results::solve_and_report(st, ctx, {.clock = d.clock, .searching = d.searching});
+    results::solve_and_report(d.state, ctx, {.clock = d.clock, .searching = d.searching});
 
     clear_tables(d);
     if (!another_equation(d)) runctl::end_run(d.run);
