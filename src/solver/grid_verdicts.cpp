@@ -13,8 +13,9 @@ std::int64_t grid_place(double r, double s) {
   return static_cast<std::int64_t>(r + 100) * kGridRowLength + static_cast<std::int64_t>(s + 100);
 }
 
+// A StepCheck is three words, taken by value as everywhere in the search.
 GridVerdicts::GridVerdicts(const double* a, int n, const FilterLimits& limits,
-                           core::StepCheck check)
+                           core::StepCheck check)  // cppcheck-suppress passedByValue ; above
     : a_(a), n_(n), limits_(limits), check_(check) {
   // Once for the search, not at every batch.
   for (int i = 1; i <= n + 1; ++i) {

@@ -22,8 +22,10 @@ inline void read_back_rows() {
 
 }  // namespace
 
+// A StepCheck is three words, taken by value: the loop's copy, which nothing else changes.
 void build_starts_ahead(const double* a, int n, const double* r, const double* s,
-                        StartsAhead& ahead, core::StepCheck check) {
+                        StartsAhead& ahead,
+                        core::StepCheck check) {  // cppcheck-suppress passedByValue ; above
   constexpr int kLanes = kStartsInFlight;
   StartRows* lane = ahead.lane.data();
   for (int k = 0; k < kLanes; ++k) {
