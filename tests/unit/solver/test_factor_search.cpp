@@ -203,7 +203,7 @@ TEST(FactorSearch, AbandonedStartsWalkTheGrid) {
 
 struct Loosening {
   std::size_t iteration;  // counted from the start of the search
-  double tol_exp, start_r, start_s;
+  double tol_exp;
 };
 
 // Every loosening of a whole search, checked against the rules as it is collected.
@@ -214,7 +214,7 @@ std::vector<Loosening> loosenings(const std::vector<Snapshot>& seen) {
     const Snapshot& snap = seen[i];
     const bool spent = snap.end == IterationEnd::kBudgetSpent;
     if (spent) {
-      found.push_back({i + 1, snap.tol_exp, snap.start_r, snap.start_s});
+      found.push_back({i + 1, snap.tol_exp});
       EXPECT_EQ(snap.iter_count, 0) << "iteration " << i + 1;
       EXPECT_EQ(i > 0 ? seen[i - 1].iter_count : 0, 35000) << "iteration " << i + 1;
     }
