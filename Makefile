@@ -19,9 +19,9 @@ install:
 	cmake --build --preset release --target equalg_installed
 	cmake --install build/release --prefix "$(PREFIX)"
 
-# Every test, with GCC, with Clang, and under the sanitizers (ThreadSanitizer over the unit
-# tables and the terminal runs, the tests where the keyboard thread runs); then a short
-# fuzzing run; one summary line at the end.
+# The lint (clang-tidy and cppcheck over every source), then every test, with GCC, with Clang,
+# and under the sanitizers (ThreadSanitizer over the unit tables and the terminal runs, the
+# tests where the keyboard thread runs); then a short fuzzing run; one summary line at the end.
 check:
 	@scripts/check.sh release clang asan tsan
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# check.sh: builds each preset named and runs its tests through CTest, then the short fuzzing
-# run, and ends with one summary line: passed, failed and skipped tests per build, the runs
-# of each fuzz target; then the totals as a plain "N passed, N failed, N skipped" line. Exits
-# non-zero when a build, a test or the fuzzing failed.
+# check.sh: lints every source (scripts/lint.sh), builds each preset named and runs its tests
+# through CTest, then the short fuzzing run, and ends with one summary line: the lint's
+# findings, passed, failed and skipped tests per build, the runs of each fuzz target; then the
+# totals as a plain "N passed, N failed, N skipped" line. Exits non-zero when the lint found
+# anything or could not run, or a build, a test or the fuzzing failed.
 #
 #   scripts/check.sh PRESET ...          (make check: release clang asan tsan)
 #
@@ -15,6 +16,21 @@ summary=()
 total_passed=0
 total_failed=0
 total_skipped=0
+
+# First, so that a finding shows within minutes; its build trees are build/lint/.
+echo "== lint"
+mkdir -p build
+lint_log=build/check-lint.log
+scripts/lint.sh 2>&1 | tee "$lint_log"
+lint_status=${PIPESTATUS[0]}
+# clang-tidy: 0 findings, cppcheck: 0 findings
+lint_counts=$(sed -n 's/^clang-tidy: \([0-9]*\) findings, cppcheck: \([0-9]*\) findings$/clang-tidy \1, cppcheck \2 findings/p' "$lint_log")
+case $lint_status in
+  0) summary+=("lint: ${lint_counts:-no summary}") ;;
+  1) summary+=("lint: ${lint_counts:-no summary}"); failed=1 ;;
+  *) summary+=("lint: COULD NOT RUN"); failed=1 ;;
+esac
+
 for preset in "$@"; do
   echo "== $preset"
   log=build/check-$preset.log
