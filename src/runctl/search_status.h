@@ -16,9 +16,10 @@
 namespace equalg::runctl {
 
 // The status, in code page 437, at most width characters: which factor of how many is
-// searched, the grid start, the tolerance, the seconds spent, whether the search has gone past
-// the grid (start_r above 100), and the keys that interrupt it. Parts that do not fit are
-// left out from the end; the factor and the start always stay.
+// searched, the grid start ("partenza", or "fuori griglia" once start_r is past the grid's
+// 100), the tolerance, the seconds spent and the keys that interrupt it. When they do not all
+// fit, Ctrl+C's delay is left out first, then the seconds, then the tolerance; the factor, the
+// start and Alt+Ctrl+C always stay, cut at width if need be.
 std::string search_status(const core::SolveState& state, double seconds, int width);
 
 class StatusTicker {
