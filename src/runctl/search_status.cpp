@@ -73,7 +73,8 @@ std::string search_status(const core::SolveState& st, double seconds, int width)
   return text;
 }
 
-StatusTicker::StatusTicker(core::Requests& requests) : requests_(requests) {
+StatusTicker::StatusTicker(core::Requests& requests, const RunClock& clock)
+    : requests_(requests), clock_(clock) {
   // SIGINT must interrupt the main thread's waits, from the thread's first instruction on.
   platform::start_thread_without_signals([this] { thread_ = std::thread([this] { run(); }); });
 }
@@ -91,7 +92,7 @@ void StatusTicker::search_started() {
   {
     std::lock_guard lock(mutex_);
     searching_ = true;
-    started_ = std::chrono::steady_clock::now();
+    started_ = clock_.now();
   }
   changed_.notify_all();
 }
@@ -111,23 +112,22 @@ bool StatusTicker::searching() const {
 
 double StatusTicker::seconds() const {
   std::lock_guard lock(mutex_);
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+  return std::chrono::duration<double>(clock_.now() - started_).count();
 }
 
 void StatusTicker::run() {
   std::unique_lock lock(mutex_);
   while (!stop_) {
     if (!searching_) {
-      changed_.wait(lock);
+      clock_.wait_until(changed_, lock, RunClock::kNever, [this] { return stop_ || searching_; });
       continue;
     }
-    const auto started = started_;
-    const auto due = std::max(started + kFirstAfter, std::chrono::steady_clock::now());
-    if (changed_.wait_until(lock, due, [&] { return stop_ || !searching_ || started_ != started; })) {
-      continue;
-    }
+    const RunClock::Time started = started_;
+    const auto over = [this, started] { return stop_ || !searching_ || started_ != started; };
+    const RunClock::Time due = std::max(started + kFirstAfter, clock_.now());
+    if (clock_.wait_until(changed_, lock, due, over)) continue;
     requests_.post(core::kStatusRequest);
-    changed_.wait_for(lock, kEvery, [&] { return stop_ || !searching_ || started_ != started; });
+    clock_.wait_until(changed_, lock, clock_.now() + kEvery, over);
   }
 }
 

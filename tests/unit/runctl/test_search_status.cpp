@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <string_view>
-#include <thread>
+
+#include "support/manual_clock.h"
 
 namespace equalg::runctl {
 namespace {
@@ -61,26 +63,44 @@ TEST(SearchStatus, TextAndWhatIsLeftOutWhenItDoesNotFit) {
   }
 }
 
-bool status_posted(core::Requests& requests, std::chrono::milliseconds within) {
-  const auto deadline = std::chrono::steady_clock::now() + within;
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (requests.take(core::kStatusRequest)) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
-}
+using std::chrono::milliseconds;
+using testing::ManualClock;
 
-TEST(StatusTicker, AsksForTheStatusOnlyWhileASearchRuns) {
+// The ticker on a clock moved by hand: each step moves the time, lets the ticker's thread look
+// at it, then says whether the status was asked for meanwhile.
+TEST(StatusTicker, AsksForTheStatusASecondIntoASearchThenFourTimesASecond) {
+  ManualClock clock;
   core::Requests requests;
-  StatusTicker ticker(requests);
-  EXPECT_FALSE(status_posted(requests, std::chrono::milliseconds(300))) << "no search yet";
-  ticker.search_started();
-  EXPECT_FALSE(status_posted(requests, std::chrono::milliseconds(500))) << "not in the first second";
-  EXPECT_TRUE(status_posted(requests, std::chrono::milliseconds(2000)));
-  EXPECT_TRUE(status_posted(requests, std::chrono::milliseconds(1000))) << "again, a while later";
+  StatusTicker ticker(requests, clock);
+  ASSERT_TRUE(clock.settle(0)) << "the ticker waits for a search";
+  const auto posted_after = [&](milliseconds step) {
+    EXPECT_TRUE(clock.advance(step)) << "the ticker did not wait again";
+    return requests.take(core::kStatusRequest);
+  };
+  const auto search_started = [&] {
+    const std::uint64_t mark = clock.waits();
+    ticker.search_started();
+    EXPECT_TRUE(clock.settle(mark));
+  };
+  EXPECT_FALSE(posted_after(milliseconds(5000))) << "no search yet";
+  search_started();
+  EXPECT_FALSE(posted_after(milliseconds(999))) << "not in the first second";
+  EXPECT_TRUE(posted_after(milliseconds(1))) << "a second into the search";
+  EXPECT_FALSE(posted_after(milliseconds(249))) << "not again before a quarter of a second";
+  EXPECT_TRUE(posted_after(milliseconds(1)));
+  EXPECT_TRUE(posted_after(milliseconds(250)));
+  EXPECT_DOUBLE_EQ(ticker.seconds(), 1.5);
+
+  // The next factor's search starts the count again.
+  search_started();
+  EXPECT_FALSE(posted_after(milliseconds(999))) << "a new search: a new first second";
+  EXPECT_TRUE(posted_after(milliseconds(1)));
+
+  const std::uint64_t mark = clock.waits();
   ticker.search_ended();
-  requests.take(core::kStatusRequest);
-  EXPECT_FALSE(status_posted(requests, std::chrono::milliseconds(600))) << "the search is over";
+  ASSERT_TRUE(clock.settle(mark));
+  EXPECT_FALSE(posted_after(milliseconds(5000))) << "the search is over";
+  EXPECT_FALSE(ticker.searching());
 }
 
 }  // namespace
