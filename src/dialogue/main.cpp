@@ -34,6 +34,9 @@ namespace {
 
 using namespace equalg;
 
+// The requests of the one run of this process. SIGINT is process-wide, so its target is too.
+core::Requests run_requests;
+
 // The terminal as the screen: its size at start, fixed for the run. After SIGWINCH or SIGCONT
 // the terminal may show anything, so the next present repaints it whole.
 struct Screen : console::ScreenPresenter {
@@ -45,12 +48,11 @@ struct Screen : console::ScreenPresenter {
   }
 
   void present(console::ScreenModel& screen) override {
-    if (platform::take_repaint_request()) renderer.invalidate();
+    if (run_requests.take(core::kRepaintRequest)) renderer.invalidate();
     renderer.present(screen);
   }
-  // While the program waits for input: a resized or continued terminal is drawn again at once.
-  void repaint_if_asked() {
-    if (!platform::take_repaint_request()) return;
+  // A resized or continued terminal drawn again at once.
+  void repaint() {
     renderer.invalidate();
     renderer.present(model);
   }
@@ -58,13 +60,6 @@ struct Screen : console::ScreenPresenter {
   console::ScreenModel model;
   platform::TerminalRenderer renderer;
 };
-
-// The requests of the one run of this process. SIGINT is process-wide, so its target is too.
-core::Requests run_requests;
-
-void sigint_break() { run_requests.ctrl_break_pressed(); }
-// SIGWINCH or SIGCONT: a repaint at the next check, also during a search.
-void repaint_asked() { run_requests.post(core::kRepaintRequest); }
 
 }  // namespace
 
@@ -91,7 +86,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  platform::install_signal_handlers(&sigint_break, &repaint_asked);
+  platform::install_signal_handlers(run_requests);
 
   runctl::RunControl run;
   run.requests = &run_requests;
@@ -148,7 +143,6 @@ int main(int argc, char** argv) {
                                   [keyboard_fd] { platform::discard_input(keyboard_fd); });
   if (!stdin_is_console) keyboard.drop_all_keys();
   if (shown != nullptr) {
-    keyboard.set_idle_work([shown] { shown->repaint_if_asked(); });
     keyboard.set_overflow_bell([shown] {
       shown->model.bell();
       shown->present(shown->model);
@@ -156,12 +150,9 @@ int main(int argc, char** argv) {
   }
   std::optional<runctl::KeyboardMonitor> monitor;
   platform::ByteReader stdin_bytes(STDIN_FILENO);
-  console::RedirectedKeys redirected([&stdin_bytes, &stdout_buffer, shown, step_check] {
+  console::RedirectedKeys redirected([&stdin_bytes, &stdout_buffer, step_check] {
     if (!stdin_bytes.holds_bytes()) stdout_buffer.flush();
-    return stdin_bytes.next([shown, step_check] {
-      step_check();
-      if (shown != nullptr) shown->repaint_if_asked();
-    });
+    return stdin_bytes.next([step_check] { step_check(); });
   });
   console::FlushBeforeKeys typed(keyboard, stdout_buffer);
   console::KeySource& keys = stdin_is_console ? static_cast<console::KeySource&>(typed)
@@ -177,7 +168,7 @@ int main(int argc, char** argv) {
     stdout_buffer.flush();
     keyboard.wait_a_little();
   };
-  if (shown != nullptr) run.repaint = [shown] { shown->repaint_if_asked(); };
+  if (shown != nullptr) run.repaint = [shown] { shown->repaint(); };
   run.restore_system = [&raw_mode] {
     if (raw_mode) raw_mode->restore();
   };

@@ -66,7 +66,6 @@ std::optional<console::Key> KeyboardBuffer::next_key() {
       }
     }
     check_();
-    if (idle_work_) idle_work_();
   }
 }
 
