@@ -1,13 +1,18 @@
-// The status text of a long search, what it leaves out when the row is short, and the ticker
-// that asks for it only while a search runs.
+// The status text of a long search, what it leaves out when the row is short, the ticker that
+// asks for it only while a search runs, and the display that draws it.
 #include "runctl/search_status.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
+#include "platform/status_line.h"
+#include "runctl/status_display.h"
 #include "support/manual_clock.h"
 
 namespace equalg::runctl {
@@ -101,6 +106,53 @@ TEST(StatusTicker, AsksForTheStatusASecondIntoASearchThenFourTimesASecond) {
   ASSERT_TRUE(clock.settle(mark));
   EXPECT_FALSE(posted_after(milliseconds(5000))) << "the search is over";
   EXPECT_FALSE(ticker.searching());
+}
+
+// The display on a line of standard error (here a pipe, 80 columns by default: 79 for the
+// status): drawn when due at the line's width, with the seconds of the clock; nothing while the
+// run is paused, and the line cleared when the search has found its factor.
+TEST(SearchStatusDisplay, DrawsWhenDueButNotWhilePausedAndClearsWhenTheSearchEnds) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  ASSERT_EQ(fcntl(fds[0], F_SETFL, O_NONBLOCK), 0);
+  const auto written = [&fds] {
+    std::string out;
+    char buffer[512];
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) {
+      out.append(buffer, static_cast<std::size_t>(n));
+    }
+    return out;
+  };
+  ManualClock clock;
+  core::Requests requests;
+  const core::SolveState st = searching(-1, 3, -100, -100, -13);
+  {
+    SearchStatusDisplay display(st, platform::StatusLine(fds[1]), requests, clock);
+    ASSERT_TRUE(clock.settle(0));
+    display.show();
+    EXPECT_EQ(written(), "") << "no search yet";
+
+    const std::uint64_t mark = clock.waits();
+    display.searching(true);
+    ASSERT_TRUE(clock.settle(mark));
+    ASSERT_TRUE(clock.advance(milliseconds(1500)));
+    EXPECT_TRUE(requests.take(core::kStatusRequest));
+    display.show();
+    EXPECT_EQ(written(),
+              "\rFattore 1/1  partenza -100,-100  toll. 1D-13  1 s  Alt+Ctrl+C ferma\x1b[K");
+
+    requests.paused.store(true);
+    display.show();
+    EXPECT_EQ(written(), "") << "a pause freezes the status";
+    requests.paused.store(false);
+
+    display.searching(false);
+    EXPECT_EQ(written(), "\r\x1b[K");
+    display.show();
+    EXPECT_EQ(written(), "") << "the search is over";
+  }
+  close(fds[0]);
+  close(fds[1]);
 }
 
 }  // namespace
