@@ -87,7 +87,7 @@ struct RedirectedHost final : runctl::RunHost {
   void clear_status() override {}
   void repaint() override {}
   void restore_terminal() noexcept override {}
-  [[noreturn]] void exit_process(int status, bool /*output_abandoned*/) override {
+  void exit_process(int status, bool /*output_abandoned*/) override {
     throw ProcessExit{status};
   }
 };

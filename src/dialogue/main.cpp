@@ -48,7 +48,7 @@ int refuse_terminal_that_cannot_place_the_cursor() {
 console::ConsoleOutput console_output(platform::TerminalSession& terminal,
                                       dialogue::StandardStreams& streams) {
   if (console::ScreenModel* screen = terminal.output_screen()) {
-    return console::ConsoleOutput(*screen, &terminal);
+    return {*screen, &terminal};
   }
   return console::ConsoleOutput(streams.output());
 }

@@ -26,7 +26,7 @@ class ProgramHost final : public runctl::RunHost {
   void clear_status() override { status_.clear(); }
   void repaint() override { terminal_.repaint(); }
   void restore_terminal() noexcept override { terminal_.restore(); }
-  [[noreturn]] void exit_process(int status, bool output_abandoned) override {
+  void exit_process(int status, bool output_abandoned) override {
     if (!output_abandoned) output_.flush();
     std::_Exit(status);
   }

@@ -79,7 +79,7 @@ void TerminalSession::restore() noexcept {
 
 StatusLine TerminalSession::status_line() {
   if (!status_wanted()) return {};
-  if (screen_) return StatusLine(screen_->renderer, screen_->model);
+  if (screen_) return {screen_->renderer, screen_->model};
   if (is_terminal(streams_.error)) return StatusLine(streams_.error);
   return {};
 }

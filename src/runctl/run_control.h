@@ -36,9 +36,9 @@ class RunHost {
   virtual void repaint() = 0;
   // The terminal's modes given back for good, before the process ends.
   virtual void restore_terminal() noexcept = 0;
-  // Ends the process with status; held output is written first unless the user gave up on it
-  // (a second break while the ending waited for a reader).
-  [[noreturn]] virtual void exit_process(int status, bool output_abandoned) = 0;
+  // Ends the process with status, and does not return (a table's host throws); held output is
+  // written first unless the user gave up on it (a second break while the ending waited).
+  virtual void exit_process(int status, bool output_abandoned) = 0;
 };
 
 struct RunControl {

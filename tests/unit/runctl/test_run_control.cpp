@@ -52,7 +52,7 @@ struct RecordingHost final : RunHost {
   }
   void repaint() override { calls.emplace_back("repaint"); }
   void restore_terminal() noexcept override { calls.emplace_back("restore"); }
-  [[noreturn]] void exit_process(int status, bool output_abandoned) override {
+  void exit_process(int status, bool output_abandoned) override {
     calls.emplace_back(output_abandoned ? "exit, output abandoned" : "exit");
     throw ProcessExit{status};
   }
