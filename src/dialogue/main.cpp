@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
   keyboard.start();
 
   core::SolveContext ctx{step_check, &out};
-  dialogue::DialogueDriver driver{state, ctx, out, in, run, &platform::clock_reading,
-                                  [&status](bool started) { status.searching(started); }};
+  const auto searching = [&status](bool started) { status.searching(started); };
+  dialogue::DialogueDriver driver{state, ctx, out, in, run, &platform::clock_reading, searching};
   dialogue::run_dialogue(driver);
 }

@@ -10,7 +10,9 @@ Keyboard::Keyboard(platform::TerminalSession& terminal, core::Requests& requests
     : keys_kept_(terminal.streams().input_is_terminal),
       buffer_(requests, check, [fd = terminal.keyboard_fd()] { platform::discard_input(fd); }) {
   if (!keys_kept_) buffer_.drop_all_keys();
-  if (terminal.shown_screen() != nullptr) buffer_.set_overflow_bell([&terminal] { terminal.bell(); });
+  if (terminal.shown_screen() != nullptr) {
+    buffer_.set_overflow_bell([&terminal] { terminal.bell(); });
+  }
   if (terminal.keyboard_fd() >= 0) monitor_.emplace(terminal.keyboard_fd(), requests, buffer_);
 }
 

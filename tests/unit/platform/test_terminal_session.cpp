@@ -18,14 +18,19 @@ using testing::Pty;
 
 constexpr std::string_view kEraseDisplay = "\x1b[2J";  // the mark of a whole repaint
 
-bool repainted_whole(const std::string& bytes) { return bytes.find(kEraseDisplay) != std::string::npos; }
+bool repainted_whole(const std::string& bytes) {
+  return bytes.find(kEraseDisplay) != std::string::npos;
+}
 
 // Standard input and output the pty, of 12 rows by 40 columns.
 ConsoleStreams the_pty(const Pty& pty) {
   const winsize size{12, 40, 0, 0};
   EXPECT_EQ(ioctl(pty.slave(), TIOCSWINSZ, &size), 0);
-  return {.input = pty.slave(), .output = pty.slave(), .error = pty.slave(),
-          .input_is_terminal = true, .output_is_terminal = true};
+  return {.input = pty.slave(),
+          .output = pty.slave(),
+          .error = pty.slave(),
+          .input_is_terminal = true,
+          .output_is_terminal = true};
 }
 
 TEST(TerminalSession, TheTerminalIsScreenAndKeyboardUntilRestored) {
