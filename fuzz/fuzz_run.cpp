@@ -19,6 +19,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "console/byte_sink.h"
@@ -73,9 +74,22 @@ void check(bool ok, const char* what) {
   std::abort();
 }
 
-// The exit of the process, thrown by RunControl::exit_process and caught by the target.
+// The exit of the process, thrown by the host's exit_process and caught by the target.
 struct ProcessExit {
   int status;
+};
+
+// The program around the run, with both streams redirected: no terminal, no status, no
+// keyboard; a pause (which redirected input cannot ask for) waits a moment.
+struct RedirectedHost final : runctl::RunHost {
+  void wait_while_paused() override { std::this_thread::sleep_for(std::chrono::milliseconds(20)); }
+  void show_status() override {}
+  void clear_status() override {}
+  void repaint() override {}
+  void restore_terminal() noexcept override {}
+  void exit_process(int status, bool /*output_abandoned*/) override {
+    throw ProcessExit{status};
+  }
 };
 
 // What one run consumed and whether the budget stopped it.
@@ -284,10 +298,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (console::is_placeable(byte)) allowed[byte] = true;
     return byte;
   });
-  runctl::RunControl run;
-  run.out = &out;
-  run.requests = &log.requests;
-  run.exit_process = [](int status) { throw ProcessExit{status}; };
+  RedirectedHost host;
+  runctl::RunControl run{.out = &out, .requests = &log.requests, .host = &host};
   log.run = &run;
   console::ConsoleInput in(out, keys, nullptr, nullptr, [&run] { runctl::interrupt_now(run); });
 

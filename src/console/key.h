@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <utility>
 #include <variant>
 
 namespace equalg::console {
@@ -22,51 +21,5 @@ enum class KeyName : std::uint8_t {
 };
 
 using Key = std::variant<std::uint8_t, KeyName>;  // every byte 0..255 keeps its meaning
-
-/* ===== What the run control makes of a key, before the line editor sees it ===== */
-
-// The keys the keyboard monitor acts on as it sees them.
-enum class MonitorRole : std::uint8_t {
-  kNone,   // queued for the input (or, while paused, as while_paused says)
-  kBreak,  // Ctrl+Break: a break, or the end of a pause; swallowed
-  kPause,  // the pause key: a pause unless paused already; swallowed
-  kEcho,   // Ctrl+PrtSc: switches the printer echo, and is passed on as well
-};
-
-// What a key that the monitor does not act on does while the run is paused.
-enum class WhilePaused : std::uint8_t {
-  kResumes,    // ends the pause and is swallowed: a letter, a digit, most keys
-  kPassesOn,   // goes to the keyboard buffer, and the pause goes on
-  kSwallowed,  // nothing at all, and the pause goes on
-};
-
-struct KeyTraits {
-  MonitorRole monitor = MonitorRole::kNone;
-  WhilePaused while_paused = WhilePaused::kResumes;
-  bool ends_key_wait = true;  // counts as the key of the closing key wait
-};
-
-// Every key not listed has the default traits; every character code has them.
-inline constexpr std::pair<KeyName, KeyTraits> kKeyTraits[] = {
-    {KeyName::kCtrlBreak, {MonitorRole::kBreak, WhilePaused::kSwallowed, false}},
-    {KeyName::kPause, {MonitorRole::kPause, WhilePaused::kSwallowed, false}},
-    {KeyName::kCtrlPrintScreen, {MonitorRole::kEcho, WhilePaused::kPassesOn, true}},
-    {KeyName::kShift, {MonitorRole::kNone, WhilePaused::kPassesOn, false}},
-    {KeyName::kCtrl, {MonitorRole::kNone, WhilePaused::kPassesOn, false}},
-    {KeyName::kAlt, {MonitorRole::kNone, WhilePaused::kSwallowed, false}},
-    {KeyName::kInsert, {MonitorRole::kNone, WhilePaused::kSwallowed, true}},
-    {KeyName::kCapsLock, {MonitorRole::kNone, WhilePaused::kSwallowed, false}},
-    {KeyName::kNumLock, {MonitorRole::kNone, WhilePaused::kSwallowed, false}},
-    {KeyName::kScrollLock, {MonitorRole::kNone, WhilePaused::kSwallowed, false}},
-};
-
-constexpr KeyTraits traits_of(const Key& key) {
-  if (const auto* name = std::get_if<KeyName>(&key)) {
-    for (const auto& [named, traits] : kKeyTraits) {
-      if (named == *name) return traits;
-    }
-  }
-  return {};
-}
 
 }  // namespace equalg::console

@@ -20,8 +20,8 @@ namespace {
 
 using core::FaultCode;
 
-// What the status lines of a parallel port say, or 0 when they report no trouble (the order
-// of the Linux lp driver's own checks).
+// What the status lines of a parallel port say, or nullopt when they report no trouble (the
+// order of the Linux lp driver's own checks).
 std::optional<FaultCode> status_fault(int status) {
   if ((status & LP_POUTPA) != 0) return FaultCode::kOutOfPaper;
   if ((status & LP_PSELECD) == 0) return FaultCode::kDeviceTimeout;  // off line: not ready

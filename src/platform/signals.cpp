@@ -1,4 +1,4 @@
-// signals.cpp: the signal handlers: flags and the terminal's prepared restore, nothing more.
+// signals.cpp: the handlers (requests posted, the terminal put back) and the state they see.
 #include "platform/signals.h"
 
 #include <pthread.h>
@@ -13,13 +13,12 @@ namespace equalg::platform {
 
 namespace {
 
-std::atomic<void (*)()> interrupt_action{nullptr};
-std::atomic<void (*)()> repaint_action{nullptr};
-std::atomic<bool> repaint_requested{false};
+// The process-wide state that signals.h describes.
+std::atomic<core::Requests*> signal_requests{nullptr};
+std::atomic<RawMode*> signal_terminal{nullptr};
 
 void ask_for_repaint() {
-  repaint_requested.store(true);
-  if (auto action = repaint_action.load()) action();
+  if (core::Requests* requests = signal_requests.load()) requests->post(core::kRepaintRequest);
 }
 
 constexpr int kHandledSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH};
@@ -33,7 +32,7 @@ void install(int signal_number, void (*handler)(int), int flags) {
 }
 
 void on_sigint(int) {
-  if (auto action = interrupt_action.load()) action();
+  if (core::Requests* requests = signal_requests.load()) requests->ctrl_break_pressed();
 }
 
 // Installed with SA_RESETHAND and SA_NODEFER: inside the handler the action is already the
@@ -77,9 +76,8 @@ void on_sigwinch(int) {
 
 }  // namespace
 
-void install_signal_handlers(void (*on_interrupt)(), void (*on_repaint)()) {
-  interrupt_action.store(on_interrupt);
-  repaint_action.store(on_repaint);
+void install_signal_handlers(core::Requests& requests) {
+  signal_requests.store(&requests);
   install(SIGINT, on_sigint, 0);  // no SA_RESTART: a blocked read must see the interrupt
   install(SIGPIPE, SIG_IGN, 0);
   install(SIGTERM, on_ending_signal, SA_RESETHAND | SA_NODEFER);
@@ -95,8 +93,20 @@ void install_signal_handlers(void (*on_interrupt)(), void (*on_repaint)()) {
   install(SIGWINCH, on_sigwinch, SA_RESTART);
 }
 
-bool take_repaint_request() {
-  return repaint_requested.exchange(false);
+void restore_on_signals(RawMode* mode) noexcept {
+  signal_terminal.store(mode);
+}
+
+void no_restore_on_signals(RawMode* mode) noexcept {
+  signal_terminal.compare_exchange_strong(mode, nullptr);
+}
+
+void suspend_terminal_for_signal() noexcept {
+  if (RawMode* mode = signal_terminal.load()) mode->suspend();
+}
+
+void reapply_terminal_for_signal() noexcept {
+  if (RawMode* mode = signal_terminal.load()) mode->reapply();
 }
 
 void start_thread_without_signals(const std::function<void()>& start) {

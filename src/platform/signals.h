@@ -1,27 +1,46 @@
-// signals.h: what the program's signals do. The handlers only set flags and put the terminal
-// back (RawMode's prepared restore); everything else happens in the program's own flow.
+// signals.h: what the program's signals do. The handlers only post requests and put the
+// terminal back (RawMode's prepared restore); everything else happens in the program's flow.
+//
+// Process-wide state. A signal handler reaches only what is global, so the program keeps here,
+// and nowhere else, the two things its handlers must see; both are set and cleared in the
+// program's flow and only read in a handler, each one atomic pointer:
+//   - the run's requests (install_signal_handlers): SIGINT posts the break there, SIGWINCH and
+//     SIGCONT the repaint, which the step check takes wherever the program is;
+//   - the RawMode in force (its constructor registers it, restore() takes it back): what
+//     SIGTERM, SIGHUP, SIGTSTP and a program gone wrong put back, and SIGCONT switches on again.
+// Every other object of the program is owned by main and handed to those that use it.
 #pragma once
 
 #include <functional>
 
+#include "core/step_check.h"
+
 namespace equalg::platform {
 
+class RawMode;
+
 // For the whole run:
-//   SIGINT   calls on_interrupt, which must be async-signal-safe (an atomic flag); installed
-//            without SA_RESTART, so a blocked read returns EINTR and the break is acted on;
+//   SIGINT   requests.ctrl_break_pressed(); installed without SA_RESTART, so a blocked read
+//            returns EINTR and the break is acted on;
 //   SIGPIPE  ignored: a write to a pipe whose reader has gone fails with EPIPE instead;
 //   SIGTERM, SIGHUP, SIGQUIT  the terminal put back, then the signal's default action (the end);
 //   SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL  the same (the default action may dump core);
 //   SIGTSTP  the terminal put back, then stopped as by default (raw mode again at once where
 //            the kernel drops the stop: an orphaned process group);
-//   SIGCONT  raw mode again, and a repaint asked for;
-//   SIGWINCH a repaint asked for.
-// A repaint asked for also calls on_repaint (async-signal-safe, may be null), so that a
-// program busy computing learns of it at its next check.
-void install_signal_handlers(void (*on_interrupt)(), void (*on_repaint)() = nullptr);
+//   SIGCONT  raw mode again, and kRepaintRequest posted;
+//   SIGWINCH kRepaintRequest posted.
+// requests must live as long as the process.
+void install_signal_handlers(core::Requests& requests);
 
-// Whether a repaint was asked for since the last call (SIGCONT, SIGWINCH); clears the request.
-bool take_repaint_request();
+// The RawMode the signal handlers put back from now on (the latest one made), and the end of
+// that once it has restored the terminal itself: mode stops being the one, if it still is.
+void restore_on_signals(RawMode* mode) noexcept;
+void no_restore_on_signals(RawMode* mode) noexcept;
+
+// What the handlers do with that RawMode: its suspend() (SIGTSTP, and before every ending
+// signal) and its reapply() (SIGCONT); nothing while there is none. Async-signal-safe.
+void suspend_terminal_for_signal() noexcept;
+void reapply_terminal_for_signal() noexcept;
 
 // Runs start (which creates a thread) with the program's signals blocked in the calling
 // thread, then unblocks them again: the new thread inherits the blocked set from its first

@@ -14,13 +14,11 @@
 #include <string>
 
 #include "platform/sequences.h"
+#include "platform/signals.h"
 
 namespace equalg::platform {
 
 namespace {
-
-// The saved terminal state for the signal path: the only file-static of the terminal code.
-std::atomic<RawMode*> signal_raw_mode{nullptr};
 
 // The modes cfmakeraw sets, each with its reason.
 termios raw_modes_of(const termios& original) {
@@ -156,7 +154,7 @@ RawMode::RawMode(int fd, int screen_fd) : fd_(fd), screen_fd_(screen_fd) {
   if (saved_) raw_modes_ = raw_modes_of(original_);
   // Known to the signal handlers before the modes change: a SIGTERM right after the change
   // still finds what to put back.
-  signal_raw_mode.store(this);
+  restore_on_signals(this);
   if (saved_) tcsetattr(fd_, TCSANOW, &raw_modes_);
 }
 
@@ -182,8 +180,7 @@ void RawMode::put_back() noexcept {
 
 void RawMode::restore() noexcept {
   wanted_.store(false);
-  RawMode* self = this;
-  signal_raw_mode.compare_exchange_strong(self, nullptr);
+  no_restore_on_signals(this);
   put_back();
 }
 
@@ -199,14 +196,6 @@ void RawMode::reapply() noexcept {
   if (!wanted_.load()) return;
   engaged_.store(true);
   if (saved_) tcsetattr(fd_, TCSANOW, &raw_modes_);
-}
-
-void suspend_terminal_for_signal() noexcept {
-  if (RawMode* mode = signal_raw_mode.load()) mode->suspend();
-}
-
-void reapply_terminal_for_signal() noexcept {
-  if (RawMode* mode = signal_raw_mode.load()) mode->reapply();
 }
 
 }  // namespace equalg::platform

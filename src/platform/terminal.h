@@ -62,7 +62,7 @@ void discard_input(int fd);
 // (or -1) the modes are left alone. screen_fd is where the program draws (-1: nowhere): the
 // restore also sends it the prepared bytes that reset the scrolling region (cursor kept in
 // place), the cursor shape and the cursor's visibility. The latest RawMode is the one the
-// signal handlers restore.
+// signal handlers restore (signals.h).
 class RawMode {
  public:
   RawMode(int fd, int screen_fd);
@@ -97,9 +97,5 @@ class RawMode {
   std::atomic<bool> wanted_{true};   // raw mode asked for: until restore()
   std::atomic<bool> engaged_{true};  // the modes are the program's now: not yet put back
 };
-
-// For the signal handlers: the latest RawMode's suspend() and reapply(), or nothing.
-void suspend_terminal_for_signal() noexcept;
-void reapply_terminal_for_signal() noexcept;
 
 }  // namespace equalg::platform

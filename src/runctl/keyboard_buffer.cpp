@@ -1,6 +1,8 @@
 // keyboard_buffer.cpp: a queue of keys shared by the monitor thread and the program's flow.
 #include "runctl/keyboard_buffer.h"
 
+#include "runctl/key_traits.h"
+
 namespace equalg::runctl {
 
 void KeyboardBuffer::push(console::Key key) {
@@ -66,7 +68,6 @@ std::optional<console::Key> KeyboardBuffer::next_key() {
       }
     }
     check_();
-    if (idle_work_) idle_work_();
   }
 }
 
@@ -89,7 +90,7 @@ void KeyboardBuffer::wait_for_key() {
     if (keys_.empty()) return;
     const console::Key key = keys_.front();
     keys_.pop_front();
-    if (console::traits_of(key).ends_key_wait) return;
+    if (traits_of(key).ends_key_wait) return;
   }
 }
 

@@ -27,9 +27,6 @@ class KeyboardBuffer : public console::KeySource, public ClosingKeyWait {
   // keep a pasted input file of some hundred equations working.
   static constexpr std::size_t kCapacity = std::size_t{64} * 1024;
 
-  // Runs in the program's flow every short while that a reader waits for a key (a repaint
-  // after the terminal was resized or the program continued after a stop).
-  void set_idle_work(std::function<void()> work) { idle_work_ = std::move(work); }
   // Rings the bell, once for all the keys dropped while the buffer was full; run in the
   // program's flow when the input next takes or waits for a key.
   void set_overflow_bell(std::function<void()> bell) { overflow_bell_ = std::move(bell); }
@@ -53,7 +50,7 @@ class KeyboardBuffer : public console::KeySource, public ClosingKeyWait {
   void close();
 
   // Waits for a key, running step_check between short waits so that requests act while the
-  // user types.
+  // user types (a break, a pause, the repaint of a resized or continued terminal).
   std::optional<console::Key> next_key() override;
   bool key_waiting() override;
 
@@ -78,7 +75,6 @@ class KeyboardBuffer : public console::KeySource, public ClosingKeyWait {
   bool dropping_ = false;       // the buffer was full: keys dropped until half is taken
   bool bell_owed_ = false;      // keys were dropped and the bell has not sounded for them
   std::function<void()> discard_terminal_;
-  std::function<void()> idle_work_;
   std::function<void()> overflow_bell_;
 };
 

@@ -7,6 +7,7 @@
 #include "platform/key_decoder.h"
 #include "platform/signals.h"
 #include "platform/terminal.h"
+#include "runctl/key_traits.h"
 
 namespace equalg::runctl {
 
@@ -19,21 +20,21 @@ constexpr int kReadTimeoutMs = 30;  // also how long a lone Esc waits for the re
 }  // namespace
 
 void monitor_key(const Key& key, core::Requests& requests, KeyboardBuffer& buffer) {
-  const console::KeyTraits traits = console::traits_of(key);
+  const KeyTraits traits = traits_of(key);
   switch (traits.monitor) {
-    case console::MonitorRole::kBreak:
+    case MonitorRole::kBreak:
       requests.ctrl_break_pressed();
       buffer.wake();
       return;
-    case console::MonitorRole::kPause:
+    case MonitorRole::kPause:
       if (!requests.paused.load(std::memory_order_relaxed)) requests.post(core::kPauseRequest);
       buffer.wake();
       return;
-    case console::MonitorRole::kEcho:
+    case MonitorRole::kEcho:
       requests.post(core::kEchoRequest);
       buffer.push(key);  // passed on as well: the line editor answers it with the bell
       return;
-    case console::MonitorRole::kNone:
+    case MonitorRole::kNone:
       break;
   }
   if (!requests.paused.load(std::memory_order_relaxed)) {
@@ -41,12 +42,12 @@ void monitor_key(const Key& key, core::Requests& requests, KeyboardBuffer& buffe
     return;
   }
   switch (traits.while_paused) {
-    case console::WhilePaused::kPassesOn:
+    case WhilePaused::kPassesOn:
       buffer.push(key);
       break;
-    case console::WhilePaused::kSwallowed:
+    case WhilePaused::kSwallowed:
       break;
-    case console::WhilePaused::kResumes:
+    case WhilePaused::kResumes:
       requests.post(core::kPauseRequest);  // resumes, and the key is swallowed
       buffer.wake();
       break;

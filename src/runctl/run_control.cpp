@@ -5,8 +5,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
-#include <thread>
-
+#include <cstdlib>
 
 extern "C" const char __executable_start[];  // the linker's mark of the program's first byte
 
@@ -24,27 +23,23 @@ constexpr auto kPauseBeforeKeyWait = std::chrono::milliseconds(200);
 
 void on_requests(void* run) { take_requests(*static_cast<RunControl*>(run)); }
 
-void clear_status(RunControl& run) {
-  if (run.clear_status) run.clear_status();
-}
-
 [[noreturn]] void ending(RunControl& run) {
   run.ending = true;
-  clear_status(run);
+  run.host->clear_status();
   console::ConsoleOutput& out = *run.out;
   if (run.stop_code != 0 && run.stdin_is_console && run.stdout_is_console &&
       run.key_wait != nullptr) {
     out.line_end();
     out.write_chars(kHitAnyKey);
     out.present();
-    std::this_thread::sleep_for(kPauseBeforeKeyWait);
+    run.clock->sleep_for(kPauseBeforeKeyWait);
     run.key_wait->discard_typed_ahead();
     run.key_wait->wait_for_key();
     out.line_end();
   }
   out.present();
-  if (run.restore_system) run.restore_system();
-  run.exit_process(0);
+  run.host->restore_terminal();
+  run.host->exit_process(0, run.output_abandoned);
   std::abort();  // exit_process does not return
 }
 
@@ -52,7 +47,7 @@ void clear_status(RunControl& run) {
   run.ending = true;
   if (run.key_wait != nullptr) run.key_wait->discard_typed_ahead();
   run.stop_code = kBreakStopCode;
-  clear_status(run);
+  run.host->clear_status();
   run.out->set_printer_echo(false);  // the texts of the ending are not printed
   run.out->write_text(kBreakText);   // an item: the fit rule keeps it whole on one row
   ending(run);
@@ -89,7 +84,7 @@ void report_fault(RunControl& run, const core::Fault& fault, NumberedLine line) 
   // Where the failing operation called raise_fault from, relative to the program's first byte.
   const auto base = reinterpret_cast<std::uintptr_t>(__executable_start);
   const auto code_offset = static_cast<std::uint32_t>(fault.return_address - base);
-  clear_status(run);
+  run.host->clear_status();
   console::ConsoleOutput& out = *run.out;
   out.set_printer_echo(false);  // the report is not printed (and a failing printer stays out)
   out.line_end();
@@ -112,8 +107,8 @@ void take_requests_while_ending(RunControl& run) {
     return;
   }
   run.output_abandoned = true;
-  if (run.restore_system) run.restore_system();
-  run.exit_process(0);
+  run.host->restore_terminal();
+  run.host->exit_process(0, run.output_abandoned);
 }
 
 }  // namespace
@@ -139,9 +134,9 @@ void take_requests(RunControl& run) {
       requests.paused.store(false, std::memory_order_relaxed);
       interrupt(run);
     }
-    if (requests.take(core::kStatusRequest) && run.show_status) run.show_status();
+    if (requests.take(core::kStatusRequest)) run.host->show_status();
     if (requests.take(core::kRepaintRequest)) {
-      if (run.repaint) run.repaint();
+      run.host->repaint();
       continue;
     }
     if (requests.take(core::kKeyboardGone)) {
@@ -153,11 +148,7 @@ void take_requests(RunControl& run) {
     requests.take(core::kPollRequest);
     if (!requests.paused.load(std::memory_order_relaxed)) return;
     // Paused: nothing runs and nothing is written until a request changes it.
-    if (run.wake_while_paused) {
-      run.wake_while_paused();
-    } else {
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    run.host->wait_while_paused();
   }
 }
 

@@ -3,13 +3,13 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "console/console_output.h"
 #include "core/fault.h"
 #include "core/numbered_line.h"
 #include "core/step_check.h"
+#include "runctl/run_clock.h"
 
 namespace equalg::runctl {
 
@@ -20,6 +20,27 @@ struct ClosingKeyWait {
   virtual void wait_for_key() = 0;  // Shift, Ctrl, Alt and the lock keys alone do not count
 };
 
+// What a run's requests and its ending ask of the program around them: the program's parts
+// (its terminal, keyboard, status display and streams) behind one object, which main makes.
+class RunHost {
+ public:
+  virtual ~RunHost() = default;
+  // One short wait of a pause: held output written, then until a request or a key comes, or a
+  // short while has passed.
+  virtual void wait_while_paused() = 0;
+  // The status of a long search is due (kStatusRequest).
+  virtual void show_status() = 0;
+  // The status put away, and none after it: before anything of an ending shows.
+  virtual void clear_status() = 0;
+  // The screen drawn whole again (kRepaintRequest: the terminal was resized or continued).
+  virtual void repaint() = 0;
+  // The terminal's modes given back for good, before the process ends.
+  virtual void restore_terminal() noexcept = 0;
+  // Ends the process with status, and does not return (a table's host throws); held output is
+  // written first unless the user gave up on it (a second break while the ending waited).
+  virtual void exit_process(int status, bool output_abandoned) = 0;
+};
+
 struct RunControl {
   std::uint16_t stop_code = 0;  // 0 running or normal end; the message number; 0x800D break
   bool ending = false;          // the ending has begun: a further break ends the process
@@ -27,14 +48,10 @@ struct RunControl {
   bool stdin_is_console = false;
   bool stdout_is_console = false;
   console::ConsoleOutput* out = nullptr;
-  core::Requests* requests = nullptr;          // the keyboard monitor and SIGINT post here
-  ClosingKeyWait* key_wait = nullptr;          // null when there is no keyboard
-  std::function<void()> wake_while_paused;     // called between the checks of a pause
-  std::function<void()> show_status;           // the status of a long search, when it is due
-  std::function<void()> clear_status;          // put away before anything of an ending shows
-  std::function<void()> repaint;               // draws the screen again (a repaint request)
-  std::function<void()> restore_system;        // terminal modes and signal handling back
-  std::function<void(int)> exit_process;       // ends the process with the status
+  core::Requests* requests = nullptr;  // the keyboard monitor, the signals and the ticker post here
+  ClosingKeyWait* key_wait = nullptr;  // null when there is no keyboard
+  RunHost* host = nullptr;
+  const RunClock* clock = &steady_clock();  // for the brief pause before the closing key wait
 };
 
 inline constexpr std::uint16_t kBreakStopCode = 0x800D;

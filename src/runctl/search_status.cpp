@@ -31,25 +31,29 @@ std::string search_status(const core::SolveState& st, double seconds, int width)
   // pair_number is -1 during the first search and rises by 2 with every factor found.
   const double factor = (st.pair_number + 3) / 2;
   const double factors = std::floor(st.degree_entered / 2);
-  char tolerance[16];
-  std::snprintf(tolerance, sizeof tolerance, "1D%+03d", static_cast<int>(st.tol_exp));
-  char elapsed[16];
+  // The exponent as a double: it rises without bound while the search lasts.
+  char tolerance[32];
+  std::snprintf(tolerance, sizeof tolerance, "1D%+03.0f", st.tol_exp);
+  char elapsed[32];
   std::snprintf(elapsed, sizeof elapsed, "%.0f s", std::floor(seconds));
 
   // In the order shown; a part that does not fit is left out, the highest drop rank first.
+  // Past the grid the start's own label says so: the start number grows long there, and the
+  // tolerance, which loosens as the search goes on, keeps its place on a row of 80.
   struct Part {
     std::string text;
     int drop_rank;  // 0: always shown
     const char* before;
   };
+  const bool past_grid = st.start_r > kLastGridRow;
   std::vector<Part> parts = {
       {"Fattore " + whole(factor) + "/" + whole(factors), 0, ""},
-      {"partenza " + whole(st.start_r) + "," + whole(st.start_s), 0, "  "},
-      {st.start_r > kLastGridRow ? "fuori griglia" : "", 1, " "},
-      {std::string("toll. ") + tolerance, 3, "  "},
+      {(past_grid ? "fuori griglia " : "partenza ") + whole(st.start_r) + "," + whole(st.start_s),
+       0, "  "},
+      {std::string("toll. ") + tolerance, 1, "  "},
       {elapsed, 2, "  "},
       {"Alt+Ctrl+C ferma", 0, "  "},
-      {"Ctrl+C dopo", 4, ", "},
+      {"Ctrl+C dopo", 3, ", "},
   };
   const auto joined = [&parts] {
     std::string text;
@@ -59,7 +63,7 @@ std::string search_status(const core::SolveState& st, double seconds, int width)
     return text;
   };
   std::string text = joined();
-  for (int rank = 4; rank > 0 && text.size() > static_cast<std::size_t>(width); --rank) {
+  for (int rank = 3; rank > 0 && text.size() > static_cast<std::size_t>(width); --rank) {
     for (Part& part : parts) {
       if (part.drop_rank == rank) part.text.clear();
     }
@@ -69,7 +73,8 @@ std::string search_status(const core::SolveState& st, double seconds, int width)
   return text;
 }
 
-StatusTicker::StatusTicker(core::Requests& requests) : requests_(requests) {
+StatusTicker::StatusTicker(core::Requests& requests, const RunClock& clock)
+    : requests_(requests), clock_(clock) {
   // SIGINT must interrupt the main thread's waits, from the thread's first instruction on.
   platform::start_thread_without_signals([this] { thread_ = std::thread([this] { run(); }); });
 }
@@ -87,7 +92,7 @@ void StatusTicker::search_started() {
   {
     std::lock_guard lock(mutex_);
     searching_ = true;
-    started_ = std::chrono::steady_clock::now();
+    started_ = clock_.now();
   }
   changed_.notify_all();
 }
@@ -107,24 +112,22 @@ bool StatusTicker::searching() const {
 
 double StatusTicker::seconds() const {
   std::lock_guard lock(mutex_);
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+  return std::chrono::duration<double>(clock_.now() - started_).count();
 }
 
 void StatusTicker::run() {
   std::unique_lock lock(mutex_);
   while (!stop_) {
     if (!searching_) {
-      changed_.wait(lock);
+      clock_.wait_until(changed_, lock, RunClock::kNever, [this] { return stop_ || searching_; });
       continue;
     }
-    const auto started = started_;
-    const auto due = std::max(started + kFirstAfter, std::chrono::steady_clock::now());
-    // cppcheck-suppress knownConditionTrueFalse ; other threads change them while this one waits
-    if (changed_.wait_until(lock, due, [&] { return stop_ || !searching_ || started_ != started; })) {
-      continue;
-    }
+    const RunClock::Time started = started_;
+    const auto over = [this, started] { return stop_ || !searching_ || started_ != started; };
+    const RunClock::Time due = std::max(started + kFirstAfter, clock_.now());
+    if (clock_.wait_until(changed_, lock, due, over)) continue;
     requests_.post(core::kStatusRequest);
-    changed_.wait_for(lock, kEvery, [&] { return stop_ || !searching_ || started_ != started; });
+    clock_.wait_until(changed_, lock, clock_.now() + kEvery, over);
   }
 }
 

@@ -12,21 +12,25 @@
 
 #include "core/solve_state.h"
 #include "core/step_check.h"
+#include "runctl/run_clock.h"
 
 namespace equalg::runctl {
 
 // The status, in code page 437, at most width characters: which factor of how many is
-// searched, the grid start, the tolerance, the seconds spent, whether the search has gone past
-// the grid (start_r above 100), and the keys that interrupt it. Parts that do not fit are
-// left out from the end; the factor and the start always stay.
+// searched, the grid start ("partenza", or "fuori griglia" once start_r is past the grid's
+// 100), the tolerance, the seconds spent and the keys that interrupt it. When they do not all
+// fit, Ctrl+C's delay is left out first, then the seconds, then the tolerance; the factor, the
+// start and Alt+Ctrl+C always stay, cut at width if need be.
 std::string search_status(const core::SolveState& state, double seconds, int width);
 
+// Posts kStatusRequest kFirstAfter into every factor search, then every kEvery until the
+// search ends: from a thread of its own, by the clock it is given.
 class StatusTicker {
  public:
   static constexpr auto kFirstAfter = std::chrono::seconds(1);
   static constexpr auto kEvery = std::chrono::milliseconds(250);
 
-  explicit StatusTicker(core::Requests& requests);
+  explicit StatusTicker(core::Requests& requests, const RunClock& clock = steady_clock());
   ~StatusTicker();
   StatusTicker(const StatusTicker&) = delete;
   StatusTicker& operator=(const StatusTicker&) = delete;
@@ -41,11 +45,12 @@ class StatusTicker {
   void run();
 
   core::Requests& requests_;
+  const RunClock& clock_;
   mutable std::mutex mutex_;
   std::condition_variable changed_;
   bool searching_ = false;
   bool stop_ = false;
-  std::chrono::steady_clock::time_point started_;
+  RunClock::Time started_;
   std::thread thread_;
 };
 

@@ -8,7 +8,9 @@
 source "$(dirname "$0")/lib.sh"
 tt_init "$@"
 
-status_pattern='^Fattore 1/1  partenza -?[0-9]+,-?[0-9]+( fuori griglia)?(  toll\. 1D-13)?(  [0-9]+ s)?  Alt\+Ctrl\+C ferma(, Ctrl\+C dopo)?$'
+# Within its first second the start runs far past the grid, its number grows long, and on a
+# row of 80 the tolerance and the seconds stay all the same.
+status_pattern='^Fattore 1/1  (partenza -?[0-9]+|fuori griglia [0-9]+),-?[0-9]+  toll\. 1D[-+][0-9]+  [0-9]+ s  Alt\+Ctrl\+C ferma(, Ctrl\+C dopo)?$'
 endless=(1 -1 -1E20 1E20)
 start_endless_search() { tt_start_search 3 "${endless[@]}"; }
 

@@ -23,17 +23,25 @@ using console::CursorShape;
 using console::ScreenModel;
 
 // A terminal that knows only what the renderer sends: UTF-8 text with auto-wrap, LF, BEL,
-// CUP, ED 2, SGR 0, DECSTBM, DECSC/DECRC, DECSCUSR and DECTCEM. Anything else fails the test.
+// CUP, ED 2, SGR 0 and 7, DECSTBM, DECSC/DECRC, DECSCUSR and DECTCEM. Anything else fails the
+// test.
 class TestTerminal {
  public:
   TestTerminal(int rows, int cols, char32_t fill = U' ')
-      : rows_(rows), cols_(cols), bottom_(rows), cells_(static_cast<std::size_t>(rows * cols), fill) {}
+      : rows_(rows), cols_(cols), bottom_(rows), cells_(static_cast<std::size_t>(rows * cols), fill),
+        reversed_(cells_.size(), false) {}
 
   void feed(std::string_view bytes) {
     for (char ch : bytes) byte(static_cast<std::uint8_t>(ch));
   }
 
   char32_t at(int row, int col) const { return cells_[index(row, col)]; }
+  bool reversed(int row, int col) const { return reversed_[index(row, col)]; }
+  // The characters of a row, as UTF-32.
+  std::u32string row_text(int row) const {
+    return {cells_.begin() + static_cast<std::ptrdiff_t>(index(row, 1)),
+            cells_.begin() + static_cast<std::ptrdiff_t>(index(row, 1)) + cols_};
+  }
   int row() const { return row_; }
   int col() const { return col_; }
   bool visible() const { return visible_; }
@@ -126,8 +134,11 @@ class TestTerminal {
       move(std::max(n[0], 1), n.size() > 1 ? std::max(n[1], 1) : 1);
     } else if (final == 'J' && p == "2") {
       std::fill(cells_.begin(), cells_.end(), U' ');
+      std::fill(reversed_.begin(), reversed_.end(), false);
     } else if (final == 'm' && (p.empty() || p == "0")) {
-      // the colours: nothing to keep
+      reverse_ = false;  // the colours: nothing else to keep
+    } else if (final == 'm' && p == "7") {
+      reverse_ = true;
     } else if (final == 'r' && p.empty()) {
       top_ = 1;
       bottom_ = rows_;
@@ -161,6 +172,7 @@ class TestTerminal {
       line_feed();
     }
     cells_[index(row_, col_)] = cp;
+    reversed_[index(row_, col_)] = reverse_;
     if (col_ == cols_) {
       wrap_pending_ = true;
     } else {
@@ -174,6 +186,10 @@ class TestTerminal {
       auto end = cells_.begin() + static_cast<std::ptrdiff_t>(index(bottom_, 1)) + cols_;
       std::copy(first + cols_, end, first);
       std::fill(end - cols_, end, U' ');
+      const auto attrs = reversed_.begin() + (first - cells_.begin());
+      const auto attrs_end = reversed_.begin() + (end - cells_.begin());
+      std::copy(attrs + cols_, attrs_end, attrs);
+      std::fill(attrs_end - cols_, attrs_end, false);
     } else if (row_ < rows_) {
       ++row_;
     }
@@ -184,6 +200,8 @@ class TestTerminal {
   int top_ = 1;
   int bottom_;
   std::vector<char32_t> cells_;
+  std::vector<bool> reversed_;  // drawn in reverse video
+  bool reverse_ = false;
   int row_ = 1;
   int col_ = 1;
   bool wrap_pending_ = false;
@@ -207,6 +225,10 @@ void expect_shows(const TestTerminal& term, const ScreenModel& model) {
         ADD_FAILURE() << "cell " << row << "," << col << ": shows U+" << std::hex
                       << static_cast<unsigned>(term.at(row, col)) << ", model U+"
                       << static_cast<unsigned>(want);
+      }
+      // The model holds the default colours only.
+      if (term.reversed(row, col) && ++wrong <= 5) {
+        ADD_FAILURE() << "cell " << row << "," << col << " is in reverse video";
       }
     }
   }
@@ -469,6 +491,122 @@ TEST(TerminalRenderer, AFullNonBlockingTerminalIsWaitedFor) {
   TerminalRenderer twin(-1);
   ASSERT_GE(drained.size(), filled);
   EXPECT_EQ(drained.substr(filled), render(twin, copy));
+}
+
+// A pipe for the renderer's writes; what it wrote so far, read back without waiting.
+class WrittenBytes {
+ public:
+  WrittenBytes() {
+    EXPECT_EQ(pipe(fds_), 0);
+    EXPECT_EQ(fcntl(fds_[0], F_SETFL, O_NONBLOCK), 0);
+  }
+  ~WrittenBytes() {
+    close(fds_[0]);
+    close(fds_[1]);
+  }
+  WrittenBytes(const WrittenBytes&) = delete;
+  WrittenBytes& operator=(const WrittenBytes&) = delete;
+
+  int fd() const { return fds_[1]; }
+  std::string take() {
+    std::string out;
+    char buffer[4096];
+    for (ssize_t n; (n = read(fds_[0], buffer, sizeof buffer)) > 0;) {
+      out.append(buffer, static_cast<std::size_t>(n));
+    }
+    return out;
+  }
+
+ private:
+  int fds_[2] = {-1, -1};
+};
+
+// What the last row shows instead of the model's: the status text in reverse video, cut or
+// filled with blanks to the row's width.
+void expect_overlay(const TestTerminal& term, const ScreenModel& model, std::string_view text) {
+  std::u32string want;
+  for (int col = 1; col <= model.cols(); ++col) {
+    const auto i = static_cast<std::size_t>(col - 1);
+    want += cp437_to_unicode(i < text.size() ? static_cast<std::uint8_t>(text[i]) : ' ');
+  }
+  EXPECT_TRUE(term.row_text(model.rows()) == want) << "the last row is not the status";
+  int plain = 0;
+  for (int col = 1; col <= model.cols(); ++col) plain += term.reversed(model.rows(), col) ? 0 : 1;
+  EXPECT_EQ(plain, 0) << "cells of the status not in reverse video";
+}
+
+// The status of a long search over the last row: the row in reverse video, outside the model,
+// the cursor left where the model has it; then the row put back exactly as the model holds it.
+TEST(TerminalRenderer, StatusOverlayCoversTheLastRowAndIsPutBackAsTheModelHoldsIt) {
+  struct Case {
+    int rows, cols;
+    std::string_view status;
+    std::string_view why;
+  };
+  constexpr Case kCases[] = {
+      {25, 80, "Fattore 1/2  partenza -100,-99  toll. 1D-13  3 s  Alt+Ctrl+C ferma, Ctrl+C dopo",
+       "the standard screen, a status of exactly 80 columns"},
+      {25, 80, "Fattore 1/1  partenza 3,-2", "a short status: the rest of the row blank"},
+      {24, 40, "Fattore 1/2  partenza -100,-99  Alt+Ctrl+C ferma",
+       "a narrower screen: the status cut at its last column"},
+      {3, 12, "Fattore \x8a 1/1", "the smallest screen, and a code page 437 character"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.why);
+    WrittenBytes written;
+    TerminalRenderer renderer(written.fd());
+    ScreenModel model(c.rows, c.cols);
+    fill_region(model, 'A');
+    for (int col = 1; col <= c.cols; col += 2) model.put(c.rows, col, '7');  // the label row
+    model.move_cursor(2, 5);
+    TestTerminal term(c.rows, c.cols, U'#');
+    renderer.show_overlay(c.status);
+    EXPECT_EQ(written.take(), "") << "no status before the screen is drawn";
+    renderer.present(model);
+    term.feed(written.take());
+    expect_shows(term, model);
+
+    renderer.show_overlay(c.status);
+    term.feed(written.take());
+    expect_overlay(term, model, c.status);
+    for (int row = 1; row < c.rows; ++row) {
+      for (int col = 1; col <= c.cols; ++col) {
+        EXPECT_EQ(term.at(row, col), cp437_to_unicode(model.cell(row, col).ch));
+        EXPECT_FALSE(term.reversed(row, col));
+      }
+    }
+    EXPECT_EQ(term.row(), 2);
+    EXPECT_EQ(term.col(), 5) << "the cursor stays where it was";
+
+    renderer.put_back_overlay(model);
+    term.feed(written.take());
+    expect_shows(term, model);
+    renderer.put_back_overlay(model);
+    EXPECT_EQ(written.take(), "") << "put back once";
+  }
+}
+
+// The screen changes while the status shows (a root line scrolls the region): the present
+// that follows puts the last row back too, and the next status draws over it again.
+TEST(TerminalRenderer, APresentUnderTheStatusPutsTheLastRowBack) {
+  WrittenBytes written;
+  TerminalRenderer renderer(written.fd());
+  ScreenModel model;
+  put_text(model, "INTRODURRE il GRADO dell'EQUAZIONE:");
+  model.put(25, 1, 'F');
+  TestTerminal term(25, 80);
+  renderer.present(model);
+  renderer.show_overlay("Fattore 1/1");
+  term.feed(written.take());
+  expect_overlay(term, model, "Fattore 1/1");
+  model.line_end();
+  put_text(model, "x( 1 )= 3");
+  renderer.present(model);
+  term.feed(written.take());
+  expect_shows(term, model);
+  renderer.show_overlay("Fattore 2/2");
+  term.feed(written.take());
+  expect_overlay(term, model, "Fattore 2/2");
 }
 
 // Random edits, scrolls, bells and cursor changes, presented now and then: after every

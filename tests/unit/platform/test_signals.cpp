@@ -10,7 +10,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -23,8 +22,10 @@
 namespace equalg::platform {
 namespace {
 
-std::atomic<bool> interrupted{false};
-void note_interrupt() { interrupted.store(true); }
+// The requests of the one run of a test's child process.
+core::Requests requests;
+
+bool taken(core::RequestBit bit) { return requests.take(bit); }
 
 using test_support::kRestoreBytes;
 using test_support::Pty;
@@ -34,12 +35,12 @@ bool is_raw(int fd) {
   return tcgetattr(fd, &t) == 0 && test_support::is_raw(t);
 }
 
-TEST(Signals, SigintCallsTheInterruptAndGoesOn) {
+TEST(Signals, SigintPostsABreakAndGoesOn) {
   EXPECT_EXIT(
       {
-        install_signal_handlers(note_interrupt);
+        install_signal_handlers(requests);
         raise(SIGINT);
-        std::_Exit(interrupted.load() ? 0 : 1);
+        std::_Exit(taken(core::kBreakRequest) && requests.pending.load() == 0 ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
 }
@@ -49,7 +50,7 @@ TEST(Signals, SigintCallsTheInterruptAndGoesOn) {
 TEST(Signals, SigintInterruptsABlockedRead) {
   EXPECT_EXIT(
       {
-        install_signal_handlers(note_interrupt);
+        install_signal_handlers(requests);
         int fds[2];
         if (pipe(fds) != 0) std::_Exit(2);
         const pthread_t reader = pthread_self();
@@ -64,7 +65,7 @@ TEST(Signals, SigintInterruptsABlockedRead) {
         const ssize_t n = read(fds[0], &byte, 1);
         const bool eintr = n < 0 && errno == EINTR;
         sender.detach();
-        std::_Exit(eintr && interrupted.load() ? 0 : 1);
+        std::_Exit(eintr && taken(core::kBreakRequest) ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
 }
@@ -72,7 +73,7 @@ TEST(Signals, SigintInterruptsABlockedRead) {
 TEST(Signals, SigpipeIsIgnored) {
   EXPECT_EXIT(
       {
-        install_signal_handlers(note_interrupt);
+        install_signal_handlers(requests);
         int fds[2];
         if (pipe(fds) != 0) std::_Exit(2);
         close(fds[0]);
@@ -82,14 +83,26 @@ TEST(Signals, SigpipeIsIgnored) {
       ::testing::ExitedWithCode(0), "");
 }
 
-TEST(Signals, SigwinchAsksForARepaintOnce) {
+// A break while paused is the end of the pause, as Ctrl+Break's is.
+TEST(Signals, SigintWhilePausedResumes) {
   EXPECT_EXIT(
       {
-        install_signal_handlers(note_interrupt);
-        const bool before = take_repaint_request();
+        install_signal_handlers(requests);
+        requests.paused.store(true);
+        raise(SIGINT);
+        std::_Exit(requests.pending.load() == core::kPauseRequest ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+TEST(Signals, SigwinchPostsARepaint) {
+  EXPECT_EXIT(
+      {
+        install_signal_handlers(requests);
+        const bool before = taken(core::kRepaintRequest);
         raise(SIGWINCH);
-        const bool first = take_repaint_request();
-        const bool second = take_repaint_request();
+        const bool first = taken(core::kRepaintRequest);
+        const bool second = taken(core::kRepaintRequest);
         std::_Exit(!before && first && !second ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
@@ -123,7 +136,7 @@ TEST(Signals, EndingSignalsRestoreTheTerminalFirst) {
     EXPECT_EXIT(
         {
           RawMode raw(pty.slave(), pty.slave());
-          install_signal_handlers(note_interrupt);
+          install_signal_handlers(requests);
           raise(signal_number);
           std::_Exit(1);  // not reached
         },
@@ -144,7 +157,7 @@ TEST(Signals, AbortsRestoreTheTerminalFirst) {
           rlimit no_core{};  // the test leaves no core file behind
           setrlimit(RLIMIT_CORE, &no_core);
           RawMode raw(pty.slave(), pty.slave());
-          install_signal_handlers(note_interrupt);
+          install_signal_handlers(requests);
           if (signal_number == SIGABRT) std::abort();
           raise(signal_number);
           std::_Exit(1);  // not reached
@@ -164,7 +177,7 @@ TEST(Signals, EndingSignalsDoNotWaitForAStalledTerminal) {
     EXPECT_EXIT(
         {
           RawMode raw(pty.slave(), pty.slave());
-          install_signal_handlers(note_interrupt);
+          install_signal_handlers(requests);
           tcflow(pty.slave(), TCOOFF);  // output suspended: a write waits for ever
           alarm(5);  // a handler that blocks ends by SIGALRM instead
           raise(signal_number);
@@ -184,10 +197,10 @@ TEST(Signals, StopAndContinue) {
   if (child == 0) {
     setpgid(0, 0);  // a process group of its own, so that the stop is not discarded
     RawMode raw(pty.slave(), pty.slave());
-    install_signal_handlers(note_interrupt);
+    install_signal_handlers(requests);
     raise(SIGTSTP);
     // Continued.
-    const bool ok = is_raw(pty.slave()) && take_repaint_request();
+    const bool ok = is_raw(pty.slave()) && taken(core::kRepaintRequest);
     std::_Exit(ok ? 0 : 1);
   }
   int status = 0;
@@ -210,7 +223,7 @@ TEST(Signals, ContinueRestoresRawModeWhateverTheShellLeft) {
   EXPECT_EXIT(
       {
         RawMode raw(pty.slave(), pty.slave());
-        install_signal_handlers(note_interrupt);
+        install_signal_handlers(requests);
         raise(SIGCONT);  // continued early: the program's modes are still in force
         tcsetattr(pty.slave(), TCSANOW, &cooked);  // the shell's, after its fg
         raise(SIGCONT);

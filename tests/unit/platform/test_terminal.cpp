@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/pty_fixture.h"
+#include "platform/signals.h"
 #include "platform/terminal.h"
 
 namespace equalg::platform {

@@ -1,11 +1,17 @@
 // The fault report, the order in which requests are taken, the pause, and the endings.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+#include <chrono>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "runctl/keyboard_monitor.h"
 #include "runctl/run_control.h"
 #include "core/step_check.h"
+#include "support/manual_clock.h"
 #include "support/string_sink.h"
 
 extern "C" const char __executable_start[];  // the linker's mark of the program's first byte
@@ -26,23 +32,62 @@ struct ProcessExit {
   int status;
 };
 
-// A run over a redirected stream whose exit throws, so that an ending can be inspected.
+// The program around the run, recorded: what the run control asked of it, in order, and an
+// exit that throws, so that an ending can be inspected.
+struct RecordingHost final : RunHost {
+  explicit RecordingHost(const std::string& output) : output(output) {}
+  const std::string& output;  // the run's output so far
+  std::vector<std::string> calls;
+  std::function<void()> while_paused = [] {};
+  std::optional<std::string> output_when_status_cleared;  // at the first clear
+
+  void wait_while_paused() override {
+    calls.emplace_back("wait");
+    while_paused();
+  }
+  void show_status() override { calls.emplace_back("status"); }
+  void clear_status() override {
+    calls.emplace_back("clear status");
+    if (!output_when_status_cleared) output_when_status_cleared = output;
+  }
+  void repaint() override { calls.emplace_back("repaint"); }
+  void restore_terminal() noexcept override { calls.emplace_back("restore"); }
+  void exit_process(int status, bool output_abandoned) override {
+    calls.emplace_back(output_abandoned ? "exit, output abandoned" : "exit");
+    throw ProcessExit{status};
+  }
+};
+
+// The closing key wait, recorded with the clock's time of each call.
+struct RecordingKeyWait final : ClosingKeyWait {
+  explicit RecordingKeyWait(const RunClock& clock) : clock(clock) {}
+  const RunClock& clock;
+  std::vector<std::pair<std::string, RunClock::Time>> calls;
+  void discard_typed_ahead() override { calls.emplace_back("discard", clock.now()); }
+  void wait_for_key() override { calls.emplace_back("wait for key", clock.now()); }
+};
+
+// A run over a redirected stream.
 struct RunFixture : ::testing::Test {
   test_support::StringSink stream;
   console::ConsoleOutput out{stream};
   core::Requests requests;
-  RunControl run;
-  bool restored = false;
+  RecordingHost host{stream.bytes};
+  test_support::ManualClock clock;
+  RunControl run{.out = &out, .requests = &requests, .host = &host, .clock = &clock};
 
-  void SetUp() override {
-    run.out = &out;
-    run.requests = &requests;
-    run.restore_system = [this] { restored = true; };
-    run.exit_process = [](int status) { throw ProcessExit{status}; };
-  }
   void post_request(core::RequestBit bit) { requests.post(bit); }
   void ctrl_break_pressed() { requests.ctrl_break_pressed(); }
 };
+
+using Calls = std::vector<std::string>;
+
+// The way out of every ending: the terminal given back, then the exit, held output written.
+void expect_restored_then_exited(const Calls& calls) {
+  ASSERT_GE(calls.size(), 2u);
+  EXPECT_EQ(calls[calls.size() - 2], "restore");
+  EXPECT_EQ(calls.back(), "exit");
+}
 
 TEST(FaultReport, NamesMessageLineModuleAndAddress) {
   struct Case {
@@ -84,7 +129,8 @@ TEST_F(RunFixture, FaultOverRedirectedStreamsEndsTheLineAndDoesNotWaitForAKey) {
   EXPECT_EQ(stream.bytes,
             "x(\r\nDivision by zero in line 120 of module TANVERIL at address 0000:1234\r\n");
   EXPECT_EQ(run.stop_code, 11);
-  EXPECT_TRUE(restored);
+  EXPECT_EQ(host.output_when_status_cleared, "x(") << "the status goes before the report";
+  expect_restored_then_exited(host.calls);
 }
 
 TEST_F(RunFixture, EchoRequestsToggleThePrinterEchoEachTime) {
@@ -99,7 +145,7 @@ TEST_F(RunFixture, EchoRequestsToggleThePrinterEchoEachTime) {
 
 TEST_F(RunFixture, EchoIsTakenBeforeAPause) {
   bool echo_during_pause = false;
-  run.wake_while_paused = [&] {
+  host.while_paused = [&] {
     echo_during_pause = out.printer_echo();
     post_request(kPauseRequest);  // resume
   };
@@ -121,12 +167,14 @@ TEST_F(RunFixture, BreakWritesTheTextAtTheCursorAndEndsWithStatusZero) {
   }
   EXPECT_EQ(stream.bytes, "INTRODURRE il GRADO dell'EQUAZIONE:*Break*");
   EXPECT_EQ(run.stop_code, kBreakStopCode);
-  EXPECT_TRUE(restored);
+  EXPECT_EQ(host.output_when_status_cleared, "INTRODURRE il GRADO dell'EQUAZIONE:")
+      << "the status goes before *Break*";
+  expect_restored_then_exited(host.calls);
 }
 
 TEST_F(RunFixture, BreakWhilePausedResumesInsteadOfStopping) {
   int checks_while_paused = 0;
-  run.wake_while_paused = [&] {
+  host.while_paused = [&] {
     ++checks_while_paused;
     if (checks_while_paused == 3) ctrl_break_pressed();  // the key arrives during the pause
   };
@@ -135,6 +183,57 @@ TEST_F(RunFixture, BreakWhilePausedResumesInsteadOfStopping) {
   EXPECT_EQ(checks_while_paused, 3);
   EXPECT_FALSE(requests.paused.load());
   EXPECT_EQ(stream.bytes, "");
+}
+
+// Standard input and output the console: the ending writes its prompt, pauses briefly, and
+// only then throws away the keys typed ahead, so a key typed during the pause does not count.
+TEST_F(RunFixture, AtTheConsoleABreakWaitsForAKeyTypedAfterTheBriefPause) {
+  RecordingKeyWait keyboard(clock);
+  run.stdin_is_console = true;
+  run.stdout_is_console = true;
+  run.key_wait = &keyboard;
+  const RunClock::Time start = clock.now();
+  out.write_text("x(");
+  post_request(kBreakRequest);
+  EXPECT_THROW(take_requests(run), ProcessExit);
+  EXPECT_EQ(stream.bytes, "x(*Break*\r\nHit any key to return to system\r\n");
+  EXPECT_EQ(clock.slept(), std::chrono::milliseconds(200));
+  const std::vector<std::pair<std::string, RunClock::Time>> want = {
+      {"discard", start},  // the break itself throws the keys typed ahead away
+      {"discard", start + std::chrono::milliseconds(200)},
+      {"wait for key", start + std::chrono::milliseconds(200)},
+  };
+  EXPECT_EQ(keyboard.calls, want);
+  expect_restored_then_exited(host.calls);
+}
+
+// A repaint asked for during a pause (the terminal resized) is drawn while the pause goes on.
+TEST_F(RunFixture, StatusAndRepaintRequestsReachTheProgramAlsoWhilePaused) {
+  post_request(core::kStatusRequest);
+  post_request(core::kRepaintRequest);
+  take_requests(run);
+  EXPECT_EQ(host.calls, (Calls{"status", "repaint"}));
+  host.calls.clear();
+  int waits = 0;
+  host.while_paused = [&] { post_request(++waits == 1 ? core::kRepaintRequest : kPauseRequest); };
+  post_request(kPauseRequest);
+  take_requests(run);
+  EXPECT_EQ(host.calls, (Calls{"wait", "repaint", "wait"}));
+  EXPECT_FALSE(requests.paused.load());
+}
+
+// Once the ending has begun its text may wait for a reader that never reads: a request other
+// than a break is dropped, and a break ends the process at once, not waiting for the output.
+TEST_F(RunFixture, InTheEndingOnlyABreakCountsAndItAbandonsTheOutput) {
+  run.ending = true;
+  post_request(kEchoRequest);
+  take_requests(run);
+  EXPECT_FALSE(out.printer_echo());
+  EXPECT_EQ(requests.pending.load(), 0u);
+  EXPECT_TRUE(host.calls.empty());
+  post_request(kBreakRequest);
+  EXPECT_THROW(take_requests(run), ProcessExit);
+  EXPECT_EQ(host.calls, (Calls{"restore", "exit, output abandoned"}));
 }
 
 TEST_F(RunFixture, NormalEndWritesNothing) {
