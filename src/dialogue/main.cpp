@@ -12,6 +12,7 @@
 #include "console/console_output.h"
 #include "console/flush_before_keys.h"
 #include "console/redirected_keys.h"
+#include "console/report_renderer.h"
 #include "console/screen_model.h"
 #include "core/solve_context.h"
 #include "core/solve_state.h"
@@ -192,7 +193,8 @@ int main(int argc, char** argv) {
   }
 
   core::SolveState state;
-  core::SolveContext ctx{step_check, &*out};
+  console::ReportRenderer report(*out);
+  core::SolveContext ctx{step_check, &report};
   dialogue::DialogueDriver driver{state, ctx, *out, in, run,
                                   [] { return platform::clock_reading(); }};
 
