@@ -21,7 +21,7 @@ struct LineCase {
 };
 
 // Numbers as the program writes them: a blank or "-" before, a blank after.
-const LineCase kLines[] = {
+constexpr LineCase kLines[] = {
     {report::RuleLine{},
      "----------------------------------------------------------------------\r\n", "70 of -"},
     {report::EmptyLine{}, "\r\n", "a line end alone"},

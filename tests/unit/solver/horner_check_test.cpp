@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -133,13 +134,13 @@ struct ResidualRecorder : core::ReportWriter {
 };
 
 struct ResidualCase {
-  std::vector<double> a;
-  std::vector<Root> roots;
-  std::vector<ResidualLine> want;
+  double a[3];  // a quadratic at its two roots
+  Root roots[2];
+  ResidualLine want[2];
   std::string_view why;
 };
 
-const ResidualCase kResidualValues[] = {
+constexpr ResidualCase kResidualValues[] = {
     {{0, 1, 0},
      {{0, 1.5}, {0, -1.5}},
      {{1, true, 0, 1.5}, {2, true, 0, -1.5}},
@@ -157,16 +158,16 @@ const ResidualCase kResidualValues[] = {
 TEST(HornerCheck, ResidualFormsAndValues) {
   for (const auto& c : kResidualValues) {
     SCOPED_TRACE(c.why);
-    core::SolveState st = state_for(c.a);
-    for (std::size_t j = 0; j < c.roots.size(); ++j) {
+    core::SolveState st = state_for({std::begin(c.a), std::end(c.a)});
+    for (std::size_t j = 0; j < std::size(c.roots); ++j) {
       st.root_re.entry[j + 1] = c.roots[j].re;
       st.root_im.entry[j + 1] = c.roots[j].im;
     }
     ResidualRecorder recorder;
     core::SolveContext ctx{{}, &recorder};
     horner_check(st, ctx);
-    ASSERT_EQ(recorder.lines.size(), c.want.size());
-    for (std::size_t j = 0; j < c.want.size(); ++j) {
+    ASSERT_EQ(recorder.lines.size(), std::size(c.want));
+    for (std::size_t j = 0; j < std::size(c.want); ++j) {
       const ResidualLine& got = recorder.lines[j];
       EXPECT_EQ(got.number, c.want[j].number);
       EXPECT_EQ(got.complex, c.want[j].complex) << "line " << j + 1;
