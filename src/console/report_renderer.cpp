@@ -23,8 +23,7 @@ struct Lines {
   ConsoleOutput& out;
 
   void operator()(report::RuleLine) const {
-    static const std::string rule(texts::kRuleLength, '-');
-    out.write_text(rule, true);
+    out.write_text(std::string(texts::kRuleLength, '-'), true);
   }
   void operator()(report::EmptyLine) const { out.line_end(); }
   void operator()(const report::ResultsHeading& h) const {
