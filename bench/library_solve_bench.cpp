@@ -23,9 +23,7 @@ std::vector<double> unit_roots(int n) {  // x^n - 1
 }
 
 struct Discard : equalg::core::ReportWriter {
-  void write_text(std::string_view, bool) override {}
-  void write_number(double, bool) override {}
-  void line_end() override {}
+  void write(const equalg::core::ReportEvent&) override {}
 };
 
 void BM_ResultsStepsDirect(benchmark::State& bench) {

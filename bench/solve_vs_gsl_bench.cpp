@@ -32,6 +32,7 @@
 #include "bench/fastest_run_reporter.h"
 #include "console/byte_sink.h"
 #include "console/console_output.h"
+#include "console/report_renderer.h"
 #include "core/fault.h"
 #include "core/solve_context.h"
 #include "core/solve_state.h"
@@ -174,7 +175,8 @@ class EqualgSolver {
   SolveState state_;
   NullSink sink_;
   equalg::console::ConsoleOutput out_{sink_};
-  equalg::core::SolveContext ctx_{{}, &out_};
+  equalg::console::ReportRenderer lines_{out_};
+  equalg::core::SolveContext ctx_{{}, &lines_};
 };
 
 class GslSolver {

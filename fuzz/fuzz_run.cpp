@@ -27,6 +27,8 @@
 #include "console/console_output.h"
 #include "console/line_editor.h"
 #include "console/redirected_keys.h"
+#include "console/report_renderer.h"
+#include "console/report_texts.h"
 #include "dialogue/dialogue_driver.h"
 #include "core/fault.h"
 #include "core/solve_context.h"
@@ -40,6 +42,7 @@ namespace {
 
 using namespace equalg;
 using core::FaultCode;
+namespace report_texts = console::report_texts;
 
 constexpr std::size_t kMaxInput = 4096;
 constexpr long kStepBudget = 400'000;  // a few tenths of a second with the sanitizers
@@ -124,16 +127,11 @@ constexpr std::string_view kRedoFromStart = "Redo from start";
 constexpr std::string_view kOverflow = "Overflow";
 constexpr std::string_view kTypeMismatch = "Type mismatch";
 constexpr std::string_view kBreakText = "*Break*";
-constexpr std::string_view kVerifyHeading =
-    "----------- VERIFICA (Tramite l'algoritmo di HORNER)------------------";
-constexpr std::string_view kRootLine = "x(";
-constexpr std::string_view kValueLine = "VALORE di P (x(";
 constexpr std::string_view kCoefficientPrompt = "a(";
 constexpr std::string_view kQuestionMark = "? ";
 constexpr std::string_view kClosingPrompt = " ? ";
 constexpr std::string_view kNumberAlphabet = "0123456789.D+- ";
 constexpr std::string_view kAddressAlphabet = "0123456789ABCDEF:";
-constexpr std::string_view kRootPieces = ")=+ i- i)):";
 
 constexpr std::array kWholeLines = {
     std::string_view{}, dialogue::texts::kTitle, dialogue::texts::kFormula,
@@ -141,7 +139,8 @@ constexpr std::array kWholeLines = {
     dialogue::texts::kDegreeAboveOne, dialogue::texts::kDegreeTooHigh,
     dialogue::texts::kDegreeNotWhole, dialogue::texts::kCoefficientsHeading,
     dialogue::texts::kLeadingNotZero, dialogue::texts::kAnotherEquation,
-    dialogue::texts::kOrLeave, kRedoFromStart, kOverflow, kTypeMismatch, kVerifyHeading,
+    dialogue::texts::kOrLeave, kRedoFromStart, kOverflow, kTypeMismatch,
+    report_texts::kVerificationHeading,
 };
 
 // Lines that begin with a prompt: the text typed there follows it.
@@ -151,7 +150,8 @@ constexpr std::array kPromptStarts = {
 
 // Lines that begin with a fixed text and go on with numbers.
 constexpr std::array kNumberLineStarts = {
-    dialogue::texts::kResultsBefore, dialogue::texts::kTimeBefore, kRootLine, kValueLine,
+    report_texts::kResultsBefore, report_texts::kTimeBefore, report_texts::kRootBefore,
+    report_texts::kResidualBefore,
 };
 
 constexpr std::array kFaults = {
@@ -188,7 +188,7 @@ bool is_fault_report(std::string_view line, FaultCode code) {
 
 bool is_program_line(std::string_view line) {
   return std::find(kWholeLines.begin(), kWholeLines.end(), line) != kWholeLines.end() ||
-         is_rule(line, '-', dialogue::texts::kRuleLength) ||
+         is_rule(line, '-', report_texts::kRuleLength) ||
          is_rule(line, '=', dialogue::texts::kDoubleRuleLength) ||
          starts_with_any(line, kPromptStarts) || starts_with_any(line, kNumberLineStarts) ||
          std::any_of(kFaults.begin(), kFaults.end(),
@@ -205,12 +205,15 @@ std::array<bool, 256> program_bytes() {
   for (const std::string_view text : kPromptStarts) allow(text);
   for (const std::string_view text : kNumberLineStarts) allow(text);
   for (const FaultCode code : kFaults) allow(runctl::fault_report(code, core::NumberedLine::kEntry, 0));
-  allow(dialogue::texts::kResultsAfter);
-  allow(dialogue::texts::kTimeAfter);
+  for (const std::string_view text :
+       {report_texts::kResultsAfter, report_texts::kTimeAfter, report_texts::kRootAfter,
+        report_texts::kRootPlusI, report_texts::kRootMinusI, report_texts::kResidualAfter,
+        report_texts::kResidualPlusI, report_texts::kResidualMinusI}) {
+    allow(text);
+  }
   allow(kBreakText);
   allow(kNumberAlphabet);
   allow(kAddressAlphabet);
-  allow(kRootPieces);
   allow("-=\r\n");
   return allowed;
 }
@@ -304,7 +307,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   console::ConsoleInput in(out, keys, nullptr, nullptr, [&run] { runctl::interrupt_now(run); });
 
   core::SolveState state;
-  core::SolveContext ctx{step_check, &out};
+  console::ReportRenderer report(out);
+  core::SolveContext ctx{step_check, &report};
   float now = 36000.5F;
   dialogue::DialogueDriver driver{state, ctx, out, in, run, [&now] { return now += 0.25F; }};
   int status = -1;

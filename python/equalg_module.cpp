@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "equalg/equalg.h"
@@ -122,14 +123,11 @@ equalg::Solution solve_released(const Coefficients& a, const Bounds& bounds,
   }
 }
 
-[[noreturn]] void raise_fault(const equalg::Fault& fault) {
-  PyErr_SetObject(fault_type.ptr(), fault_type(fault.code(), fault.text(), fault.line()).ptr());
-  throw py::error_already_set();
-}
-
 py::object solution_object(equalg::Solution solution);
 
-// The Python exception object for an error of one solve.
+// The Python exception object for an error of one solve: equalg.Fault, equalg.Cancelled, or
+// ValueError for an equation the solve refuses. Any other error (a Python exception kept
+// while the GIL was released among them) leaves this function unchanged.
 py::object error_object(const std::exception_ptr& error) {
   try {
     std::rethrow_exception(error);
@@ -140,6 +138,22 @@ py::object error_object(const std::exception_ptr& error) {
   } catch (const std::invalid_argument& refused) {
     return py::module_::import("builtins").attr("ValueError")(refused.what());
   }
+}
+
+// Raises the error of a solve in Python as error_object makes it; called in a catch handler.
+[[noreturn]] void raise_error(const std::exception_ptr& error) {
+  const py::object raised = error_object(error);
+  PyErr_SetObject(reinterpret_cast<PyObject*>(Py_TYPE(raised.ptr())), raised.ptr());
+  throw py::error_already_set();
+}
+
+// One value per factor search, in the order found.
+template <typename Field>
+auto per_factor(const equalg::Solution& solution, Field field) {
+  std::vector<std::invoke_result_t<Field, const equalg::FactorSearch&>> values;
+  values.reserve(solution.factors.size());
+  for (const equalg::FactorSearch& f : solution.factors) values.push_back(field(f));
+  return values;
 }
 
 // solve_many: the equations shared out among threads by a running index; the caller's thread
@@ -202,11 +216,7 @@ py::list solve_many(const py::iterable& equations, std::optional<int> threads,
     for (std::thread& thread : pool) thread.join();
   }
   if (interrupted) throw *interrupted;
-  if (first_failure < count) {
-    const py::object error = error_object(errors[first_failure]);
-    PyErr_SetObject(reinterpret_cast<PyObject*>(Py_TYPE(error.ptr())), error.ptr());
-    throw py::error_already_set();
-  }
+  if (first_failure < count) raise_error(errors[first_failure]);
 
   py::list out;
   for (std::size_t i = 0; i < count; ++i) {
@@ -267,25 +277,21 @@ transcript: bytes the program writes to a redirected standard output for these r
                              [](const PySolution& s) { return to_array(s.solution.residuals); })
       .def_property_readonly("iterations",
                              [](const PySolution& s) {
-                               std::vector<long long> out;
-                               for (const auto& f : s.solution.factors) {
-                                 out.push_back(static_cast<long long>(f.iterations));
-                               }
-                               return out;
+                               return per_factor(s.solution, [](const equalg::FactorSearch& f) {
+                                 return static_cast<long long>(f.iterations);
+                               });
                              })
       .def_property_readonly("tolerance_exponents",
                              [](const PySolution& s) {
-                               std::vector<int> out;
-                               for (const auto& f : s.solution.factors) {
-                                 out.push_back(f.tolerance_exponent);
-                               }
-                               return out;
+                               return per_factor(s.solution, [](const equalg::FactorSearch& f) {
+                                 return f.tolerance_exponent;
+                               });
                              })
       .def_property_readonly("factors",
                              [](const PySolution& s) {
-                               std::vector<std::pair<double, double>> out;
-                               for (const auto& f : s.solution.factors) out.emplace_back(f.r, f.s);
-                               return out;
+                               return per_factor(s.solution, [](const equalg::FactorSearch& f) {
+                                 return std::pair<double, double>(f.r, f.s);
+                               });
                              })
       .def_property_readonly("transcript",
                              [](const PySolution& s) -> py::object {
@@ -325,13 +331,9 @@ transcript: bytes the program writes to a redirected standard output for these r
          std::optional<double> timeout, const py::object& cancel) {
         const Coefficients a = to_coefficients(coefficients);
         try {
-          equalg::Solution s = solve_released(a, {seconds, timeout, transcript}, cancel);
-          return solution_object(std::move(s));
-        } catch (const equalg::Fault& fault) {
-          raise_fault(fault);
-        } catch (const equalg::Cancelled& cancelled) {
-          PyErr_SetString(cancelled_type.ptr(), cancelled.what());
-          throw py::error_already_set();
+          return solution_object(solve_released(a, {seconds, timeout, transcript}, cancel));
+        } catch (...) {
+          raise_error(std::current_exception());
         }
       },
       py::arg("coefficients"), py::kw_only(), py::arg("transcript") = true,
@@ -352,8 +354,8 @@ cancel: a callable polled every few milliseconds; returning True raises equalg.C
         const Coefficients a = to_coefficients(coefficients);
         try {
           return to_array(solve_released(a, {}, py::none()).roots);
-        } catch (const equalg::Fault& fault) {
-          raise_fault(fault);
+        } catch (...) {
+          raise_error(std::current_exception());
         }
       },
       py::arg("coefficients"),

@@ -8,7 +8,6 @@
 
 #include "console/byte_sink.h"
 #include "console/screen_model.h"
-#include "core/report_writer.h"
 
 namespace equalg::console {
 
@@ -24,19 +23,21 @@ struct PrinterEcho {
   bool on = false;
 };
 
-class ConsoleOutput : public core::ReportWriter {
+class ConsoleOutput {
  public:
   // Redirected standard output: bytes go to the stream; width 80 for the fit rule.
   explicit ConsoleOutput(ByteSink& stream, int width = 80);
   // The console: items go into the screen model; presenter may be null (tests).
   ConsoleOutput(ScreenModel& screen, ScreenPresenter* presenter);
-  ~ConsoleOutput() override;
+  ~ConsoleOutput();
   ConsoleOutput(const ConsoleOutput&) = delete;
   ConsoleOutput& operator=(const ConsoleOutput&) = delete;
 
-  void write_text(std::string_view text, bool end_line = false) override;
-  void write_number(double value, bool end_line = false) override;
-  void line_end() override;
+  // A text item, unchanged; a number item in the program's number text; then a line end if
+  // end_line.
+  void write_text(std::string_view text, bool end_line = false);
+  void write_number(double value, bool end_line = false);
+  void line_end();
   // Characters at the cursor with no fit rule: prompts begin exactly where the cursor stands,
   // whatever their length.
   void write_chars(std::string_view chars);

@@ -13,7 +13,7 @@ namespace equalg::dialogue {
 
 struct DialogueDriver {
   core::SolveState& state;
-  core::SolveContext& ctx;  // the run's step_check, the numbered line; report is out
+  core::SolveContext& ctx;  // the run's step_check, the numbered line; report writes on out
   console::ConsoleOutput& out;
   console::ConsoleInput& in;
   runctl::RunControl& run;

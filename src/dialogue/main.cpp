@@ -7,6 +7,7 @@
 
 #include "console/console_input.h"
 #include "console/console_output.h"
+#include "console/report_renderer.h"
 #include "core/solve_context.h"
 #include "core/solve_state.h"
 #include "core/step_check.h"
@@ -93,7 +94,8 @@ int main(int argc, char** argv) {
   run.host = &host;
   keyboard.start();
 
-  core::SolveContext ctx{step_check, &out};
+  console::ReportRenderer report(out);
+  core::SolveContext ctx{step_check, &report};
   const auto searching = [&status](bool started) { status.searching(started); };
   dialogue::DialogueDriver driver{state, ctx, out, in, run, &platform::clock_reading, searching};
   dialogue::run_dialogue(driver);

@@ -3,8 +3,6 @@
 
 #include <string_view>
 
-#include "results/results_texts.h"
-
 namespace equalg::dialogue::texts {
 
 inline constexpr std::string_view kTitle = "                   Risoluzione dell'equazione algebrica";
@@ -22,11 +20,6 @@ inline constexpr std::string_view kCoefficientsHeading =
     "INTRODURRE I COEFFICIENTI (numeri interi o decimali):";
 inline constexpr std::string_view kLeadingNotZero =
     " il coefficiente a(1) deve essere diverso da 0 ";
-// The results' own texts, written by the results report.
-using results::texts::kResultsAfter;
-using results::texts::kResultsBefore;
-using results::texts::kTimeAfter;
-using results::texts::kTimeBefore;
 inline constexpr std::string_view kAnotherEquation =
     "se vuoi risolvere un'altra equazione  scrivi SI e quindi premi il tasto Invio";
 inline constexpr std::string_view kOrLeave = "se vuoi uscire devi premere solo il tasto Invio";
@@ -34,7 +27,6 @@ inline constexpr std::string_view kAnswerPrompt = " ";
 inline constexpr std::string_view kYesLower = "si";
 inline constexpr std::string_view kYesUpper = "SI";
 
-using results::texts::kRuleLength;
 inline constexpr int kDoubleRuleLength = 80;  // the line of "=" after the timing
 
 }  // namespace equalg::dialogue::texts

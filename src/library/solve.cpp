@@ -9,6 +9,7 @@
 
 #include "console/byte_sink.h"
 #include "console/console_output.h"
+#include "console/report_renderer.h"
 #include "core/fault.h"
 #include "core/solve_context.h"
 #include "core/solve_state.h"
@@ -82,8 +83,12 @@ Solution solve(std::span<const double> coefficients, const SolveOptions& options
 
   StringSink sink;
   std::optional<console::ConsoleOutput> out;
-  if (options.transcript) out.emplace(sink);
-  library::ResultsTap tap(out ? &*out : nullptr);
+  std::optional<console::ReportRenderer> lines;
+  if (options.transcript) {
+    out.emplace(sink);
+    lines.emplace(*out);
+  }
+  library::ResultsTap tap(lines ? &*lines : nullptr);
 
   Bounds bounds;
   bounds.options = &options;

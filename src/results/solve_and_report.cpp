@@ -2,10 +2,7 @@
 // timing line.
 #include "results/solve_and_report.h"
 
-#include <string>
-
 #include "arith/arithmetic.h"
-#include "results/results_texts.h"
 #include "solver/factor_roots.h"
 #include "solver/factor_search.h"
 #include "verify/horner_check.h"
@@ -34,14 +31,12 @@ void start_solving(core::SolveState& st, core::SolveContext& ctx, const ReportHo
     assign_entry(st.coef_saved, i, read_entry(st.coef, i));
   }
   step_check();
-  out.write_text(std::string(texts::kRuleLength, '-'), true);
+  out.write(core::report::RuleLine{});
   step_check();
-  out.write_text({}, true);  // an empty line
-  out.write_text(texts::kResultsBefore);
-  out.write_number(st.degree);
-  out.write_text(texts::kResultsAfter, true);
+  out.write(core::report::EmptyLine{});
+  out.write(core::report::ResultsHeading{static_cast<int>(st.degree)});  // 2 .. 80, whole
   step_check();
-  out.write_text({}, true);
+  out.write(core::report::EmptyLine{});
   if (hooks.clock) st.t_start = hooks.clock();
 }
 
@@ -66,11 +61,9 @@ void solve_and_report(core::SolveState& st, core::SolveContext& ctx, const Repor
 
   step_check();
   core::ReportWriter& out = *ctx.report;
-  out.write_text({}, true);
+  out.write(core::report::EmptyLine{});
   const float now = hooks.clock();
-  out.write_text(texts::kTimeBefore);
-  out.write_number(store_value(Working{now} - Working{st.t_start}));
-  out.write_text(texts::kTimeAfter, true);
+  out.write(core::report::TimingLine{store_value(Working{now} - Working{st.t_start})});
 }
 
 }  // namespace equalg::results

@@ -12,12 +12,8 @@ using arith::read_entry;
 using arith::store_value;
 using arith::Working;
 
-// "x(" ; number ; ")=": the start of every root line.
-void write_root_number(core::ReportWriter& out, double number) {
-  out.write_text("x(");
-  out.write_number(number);
-  out.write_text(")=");
-}
+// A root number as the report names it: a whole number from 1 to 80.
+int root_number(double number) { return static_cast<int>(number); }
 
 }  // namespace
 
@@ -37,13 +33,11 @@ bool factor_roots(core::SolveState& st, core::SolveContext& ctx) {
   if (disc > 0) {
     step_check();
     const double x1 = store_value((arith::square_root(disc) + st.r) / 2);
-    write_root_number(out, k);
-    out.write_number(x1, true);
+    out.write(core::report::RealRoot{root_number(k), x1});
     assign_entry(st.root_re, k, x1);
     step_check();
     const double x2 = store_value((st.r - arith::square_root(disc)) / 2);
-    write_root_number(out, k_next);
-    out.write_number(x2, true);
+    out.write(core::report::RealRoot{root_number(k_next), x2});
     assign_entry(st.root_re, k_next, x2);
   } else {
     // A complex pair; disc = 0, a double root, is written as one with imaginary part 0.
@@ -58,15 +52,9 @@ bool factor_roots(core::SolveState& st, core::SolveContext& ctx) {
     assign_entry(st.root_re, k_next, re);
     assign_entry(st.root_im, k_next, -Working{im});
     step_check();
-    write_root_number(out, k);
-    out.write_number(re);
-    out.write_text("+ i");
-    out.write_number(im, true);
+    out.write(core::report::ComplexRoot{root_number(k), re, im, false});
     step_check();
-    write_root_number(out, k_next);  // the same magnitude im; the sign is in the text
-    out.write_number(re);
-    out.write_text("- i");
-    out.write_number(im, true);
+    out.write(core::report::ComplexRoot{root_number(k_next), re, im, true});
   }
 
   step_check();  // deflation: the quotient becomes the working polynomial
@@ -91,8 +79,7 @@ bool factor_roots(core::SolveState& st, core::SolveContext& ctx) {
   const double b2 = read_entry(st.quot_b, 2);
   const double a1 = read_entry(st.coef, 1);
   const double x = store_value(arith::divide(-Working{b2}, a1));
-  write_root_number(out, st.last_root_number);
-  out.write_number(x, true);
+  out.write(core::report::RealRoot{root_number(st.last_root_number), x});
   assign_entry(st.root_re, st.last_root_number, x);
   return false;
 }

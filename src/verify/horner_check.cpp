@@ -3,7 +3,6 @@
 #include "verify/horner_check.h"
 
 #include <cmath>
-#include <string_view>
 
 #include "arith/arithmetic.h"
 
@@ -16,9 +15,6 @@ using arith::store_value;
 using arith::Table;
 using arith::Working;
 using arith::whole_below;
-
-constexpr std::string_view kHeading =
-    "----------- VERIFICA (Tramite l'algoritmo di HORNER)------------------";
 
 // A root part less than 10^-15 above a whole number becomes that number. Only above: floor
 // makes 1.9999999999999998 a distance of almost 1 from 1.
@@ -36,10 +32,10 @@ void horner_check(core::SolveState& st, core::SolveContext& ctx) {
   const core::StepCheck step_check = ctx.step_check;
   ctx.enter_line(core::NumberedLine::kReport);
   step_check();
-  out.line_end();
-  out.line_end();
-  out.write_text(kHeading, true);
-  out.line_end();
+  out.write(core::report::EmptyLine{});
+  out.write(core::report::EmptyLine{});
+  out.write(core::report::VerificationHeading{});
+  out.write(core::report::EmptyLine{});
 
   step_check();
   const double roots = st.degree_entered;
@@ -74,23 +70,13 @@ void horner_check(core::SolveState& st, core::SolveContext& ctx) {
     }
 
     step_check();
-    out.write_text("VALORE di P (x(");
-    out.write_number(j);
-    out.write_text(")):");
+    const auto number = static_cast<int>(j);  // a whole number from 1 to 80
     const bool real_root = read_entry(st.root_im, j) == 0;
     const double p = read_entry(st.horner_re, last);
     if (real_root) {
-      out.write_number(p, true);
+      out.write(core::report::RealResidual{number, p});
     } else {
-      const double q = read_entry(st.horner_im, last);
-      out.write_number(p);
-      if (q < 0) {
-        out.write_text(" - i");
-        out.write_number(std::fabs(q), true);
-      } else {
-        out.write_text(" + i");  // -0 is not below 0
-        out.write_number(q, true);
-      }
+      out.write(core::report::ComplexResidual{number, p, read_entry(st.horner_im, last)});
     }
 
     step_check();

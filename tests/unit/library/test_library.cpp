@@ -8,9 +8,12 @@
 #include <bit>
 #include <cfenv>
 #include <chrono>
+#include <cmath>
+#include <complex>
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -37,6 +40,8 @@ void expect_same(const equalg::Solution& got, const equalg::Solution& want) {
               std::bit_cast<std::uint64_t>(want.roots[i].imag())) << "root " << i + 1;
     EXPECT_EQ(std::bit_cast<std::uint64_t>(got.residuals[i].real()),
               std::bit_cast<std::uint64_t>(want.residuals[i].real())) << "residual " << i + 1;
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(got.residuals[i].imag()),
+              std::bit_cast<std::uint64_t>(want.residuals[i].imag())) << "residual " << i + 1;
   }
   ASSERT_EQ(got.factors.size(), want.factors.size());
   for (std::size_t i = 0; i < got.factors.size(); ++i) {
@@ -112,13 +117,14 @@ const Coefficients kLongSearch = [] {
 }();
 
 TEST(Library, DeadlineEndsALongSearch) {
+  const equalg::Solution before = equalg::solve(Coefficients{2, 3, 1}, with_transcript());
   const auto start = Clock::now();
   equalg::SolveOptions options;
   options.deadline = start + std::chrono::milliseconds(50);
   EXPECT_THROW(equalg::solve(kLongSearch, options), equalg::Cancelled);
   // Not a timing assertion: only that the solve was cut short rather than completed.
   EXPECT_LT(Clock::now() - start, std::chrono::seconds(1));
-  expect_same(equalg::solve(Coefficients{2, 3, 1}), equalg::solve(Coefficients{2, 3, 1}));
+  expect_same(equalg::solve(Coefficients{2, 3, 1}, with_transcript()), before);
 }
 
 TEST(Library, CancelCallbackAndItsOwnException) {
@@ -195,6 +201,60 @@ TEST(Library, CallersFloatEnvironmentChangesNothing) {
     EXPECT_EQ(text, " .3333333333333333 ");
     EXPECT_EQ(rounding_after, c.rounding);
     EXPECT_EQ(after & _FPU_EXTENDED, c.double_precision ? _FPU_DOUBLE : (saved_cw & _FPU_EXTENDED));
+  }
+}
+
+std::vector<std::string> lines_of(const std::string& transcript) {
+  std::vector<std::string> lines;
+  std::size_t from = 0;
+  for (std::size_t end; (end = transcript.find("\r\n", from)) != std::string::npos;
+       from = end + 2) {
+    lines.push_back(transcript.substr(from, end - from));
+  }
+  return lines;
+}
+
+// The line a value is written on: before, then re alone when that is the line, else with
+// its imaginary part in the form given.
+void expect_written(const std::string& line, const std::string& before, std::complex<double> v,
+                    std::string_view plus, std::string_view minus, bool minus_by_sign_bit) {
+  const std::string real_form = before + equalg::format_number(v.real());
+  if (line == real_form) {
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(v.imag()), 0u) << line << ": written with no i part";
+    return;
+  }
+  const bool below = minus_by_sign_bit ? std::signbit(v.imag()) : v.imag() < 0;
+  EXPECT_EQ(line, real_form + std::string(below ? minus : plus) +
+                      equalg::format_number(std::fabs(v.imag())));
+}
+
+// The values a solve returns are those its lines write: each root and each residual in the
+// program's number text gives its line of the transcript, the signs of the imaginary parts
+// included (a pair's second line writes - i and the magnitude; a residual writes - i |Q| for
+// Q < 0 and + i for Q = -0).
+TEST(Library, ValuesAreThoseTheLinesWrite) {
+  const Coefficients cases[] = {
+      {1, -2, 5},                    // 1 + 2i, 1 - 2i
+      {1, -2, 1},                    // a double root: a pair with imaginary parts +0 and -0
+      {1, 0, 1},                     // +-i, Q = -0 at -i
+      {1, 0, 0, 0, 0, -1},           // two pairs and the last root of an odd degree
+      {3, 1, 4, 1, 5, 9, 2, 6, 5, 3},
+      {1, -6, 11, -6},               // real roots only
+  };
+  for (const auto& a : cases) {
+    const equalg::Solution s = equalg::solve(a, with_transcript());
+    const std::vector<std::string> lines = lines_of(s.transcript);
+    const std::size_t n = a.size() - 1;
+    SCOPED_TRACE(::testing::Message() << "degree " << n);
+    ASSERT_EQ(s.roots.size(), n);
+    ASSERT_EQ(s.residuals.size(), n);
+    ASSERT_EQ(lines.size(), 4 + n + 4 + n);  // the heading, the roots, the verification
+    for (std::size_t k = 1; k <= n; ++k) {
+      const std::string number = equalg::format_number(static_cast<double>(k));
+      expect_written(lines[3 + k], "x(" + number + ")=", s.roots[k - 1], "+ i", "- i", true);
+      expect_written(lines[7 + n + k], "VALORE di P (x(" + number + ")):", s.residuals[k - 1],
+                     " + i", " - i", false);
+    }
   }
 }
 

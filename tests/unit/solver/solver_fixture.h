@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "console/console_output.h"
+#include "console/report_renderer.h"
 #include "core/fault.h"
 #include "core/numbered_line.h"
 #include "core/solve_context.h"
@@ -151,7 +152,8 @@ inline std::vector<std::string> split_lines(std::string_view bytes) {
 inline Written find_and_verify(core::SolveState& st) {
   test_support::StringSink sink;
   console::ConsoleOutput out(sink);
-  core::SolveContext ctx{{}, &out};
+  console::ReportRenderer lines(out);
+  core::SolveContext ctx{{}, &lines};
   Written written;
   try {
     do {

@@ -109,7 +109,8 @@ TEST(FactorRoots, LinesRootsAndDeflation) {
     st.quot_c.entry[1] = 7;  // left by the search
     StringSink sink;
     console::ConsoleOutput out(sink);
-    core::SolveContext ctx{{}, &out};
+    console::ReportRenderer lines(out);
+    core::SolveContext ctx{{}, &lines};
 
     EXPECT_EQ(factor_roots(st, ctx), c.more);
     EXPECT_EQ(split_lines(sink.bytes), c.lines);
@@ -153,7 +154,8 @@ TEST(FactorRoots, LastRootOfAZeroLeadingCoefficient) {
     for (std::size_t i = 0; i < c.quot_b.size(); ++i) st.quot_b.entry[i + 1] = c.quot_b[i];
     StringSink sink;
     console::ConsoleOutput out(sink);
-    core::SolveContext ctx{{}, &out};
+    console::ReportRenderer lines(out);
+    core::SolveContext ctx{{}, &lines};
     ctx.enter_line(NumberedLine::kIterate);
     try {
       factor_roots(st, ctx);

@@ -127,7 +127,8 @@ TEST(SearchPaths, WholeSolvesFactorByFactor) {
     core::SolveState st = state_for(e.a);
     test_support::StringSink sink;
     console::ConsoleOutput out(sink);
-    core::SolveContext ctx{{}, &out};
+    console::ReportRenderer lines(out);
+    core::SolveContext ctx{{}, &lines};
     int factor = 0;
     for (;;) {
       ++factor;

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "solver/solver_fixture.h"
@@ -94,7 +96,8 @@ TEST(HornerCheck, ResidualLines) {
     }
     StringSink sink;
     console::ConsoleOutput out(sink);
-    core::SolveContext ctx{{}, &out};
+    console::ReportRenderer lines(out);
+    core::SolveContext ctx{{}, &lines};
     horner_check(st, ctx);
 
     std::vector<std::string> want = kHeadingLines;
@@ -108,6 +111,68 @@ TEST(HornerCheck, ResidualLines) {
     for (std::size_t i = 0; i <= 100; ++i) {
       EXPECT_TRUE(same_bits(st.horner_re.entry[i], 0.0)) << "horner_re(" << i << ")";
       EXPECT_TRUE(same_bits(st.horner_im.entry[i], 0.0)) << "horner_im(" << i << ")";
+    }
+  }
+}
+
+// The residual lines as the check gives them to the report: their form and their values.
+struct ResidualLine {
+  int number;
+  bool complex;
+  double p, q;
+};
+
+struct ResidualRecorder : core::ReportWriter {
+  std::vector<ResidualLine> lines;
+  void write(const core::ReportEvent& event) override {
+    if (const auto* r = std::get_if<core::report::RealResidual>(&event)) {
+      lines.push_back({r->number, false, r->p, 0});
+    } else if (const auto* c = std::get_if<core::report::ComplexResidual>(&event)) {
+      lines.push_back({c->number, true, c->p, c->q});
+    }
+  }
+};
+
+struct ResidualCase {
+  double a[3];  // a quadratic at its two roots
+  Root roots[2];
+  ResidualLine want[2];
+  std::string_view why;
+};
+
+constexpr ResidualCase kResidualValues[] = {
+    {{0, 1, 0},
+     {{0, 1.5}, {0, -1.5}},
+     {{1, true, 0, 1.5}, {2, true, 0, -1.5}},
+     "Q < 0 is given as it is: only the line writes |Q|"},
+    {{1, 0, 1},
+     {{0, 1}, {0, -1}},
+     {{1, true, 0, 0}, {2, true, 0, -0.0}},
+     "Q = -0 at -i keeps its sign"},
+    {{1, -2, 1},
+     {{1, 1e-16}, {1, -1e-16}},
+     {{1, false, 0, 0}, {2, true, 0, 0}},
+     "the form follows the snapped root: 1 + i 1e-16 became real, its conjugate did not"},
+};
+
+TEST(HornerCheck, ResidualFormsAndValues) {
+  for (const auto& c : kResidualValues) {
+    SCOPED_TRACE(c.why);
+    core::SolveState st = state_for({std::begin(c.a), std::end(c.a)});
+    for (std::size_t j = 0; j < std::size(c.roots); ++j) {
+      st.root_re.entry[j + 1] = c.roots[j].re;
+      st.root_im.entry[j + 1] = c.roots[j].im;
+    }
+    ResidualRecorder recorder;
+    core::SolveContext ctx{{}, &recorder};
+    horner_check(st, ctx);
+    ASSERT_EQ(recorder.lines.size(), std::size(c.want));
+    for (std::size_t j = 0; j < std::size(c.want); ++j) {
+      const ResidualLine& got = recorder.lines[j];
+      EXPECT_EQ(got.number, c.want[j].number);
+      EXPECT_EQ(got.complex, c.want[j].complex) << "line " << j + 1;
+      EXPECT_TRUE(same_bits(got.p, c.want[j].p)) << "P of line " << j + 1;
+      EXPECT_TRUE(same_bits(got.q, c.want[j].q)) << "Q of line " << j + 1;
     }
   }
 }
