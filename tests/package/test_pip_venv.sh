@@ -15,6 +15,9 @@ cxx=$4
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
+# pip's and the tests' temporary files go with the rest.
+mkdir "$tmp/tmp"
+export TMPDIR=$tmp/tmp
 
 if ! "$python" -m venv --system-site-packages "$tmp/venv" >"$tmp/venv.log" 2>&1; then
   echo "skipped: $python -m venv failed (python3-venv not installed?):"
