@@ -14,10 +14,14 @@ run: build
 	./build/release/src/dialogue/equalg
 
 # The program, libequalg and (with pybind11-dev and python3-dev) the Python module.
+# Without the module the last line says so, and why.
 install:
 	cmake --preset release >/dev/null
 	cmake --build --preset release --target equalg_installed
 	cmake --install build/release --prefix "$(PREFIX)"
+	@if [ -f build/release/python-module-not-built.txt ]; then \
+	  echo "make install: the Python module equalg is not built: $$(cat build/release/python-module-not-built.txt) missing" \
+	       "(apt-get install -y pybind11-dev python3-dev python3-numpy, then make install again)"; fi
 
 # The lint (clang-tidy and cppcheck over every source), then every test, with GCC, with Clang,
 # and under the sanitizers (ThreadSanitizer over the unit tables and the terminal runs, the

@@ -1,9 +1,9 @@
 #!/usr/bin/python3
 # published_set.py: runs equalg on published test polynomials (Jenkins-Traub's, Wilkinson's,
-# Chebyshev, Legendre, x^n - 1, x^n + 1, random) over redirected streams, each under a time
-# limit, and measures what ends, what never ends within the limit, what faults, and how far
-# the roots are from the roots of the same (binary64) coefficients found with mpmath at 40
-# digits.
+# Chebyshev, Legendre, x^n - 1, x^n + 1, random) and on the cubic with the roots 10^6,
+# 2*10^6, 3*10^6, over redirected streams, each under a time limit, and measures what ends,
+# what never ends within the limit, what faults, and how far the roots are from the roots of
+# the same (binary64) coefficients found with mpmath at 40 digits.
 #
 #   /usr/bin/python3 bench/published_set.py PROGRAM [SECONDS] [JOBS] [MATCH]
 #
@@ -53,6 +53,8 @@ def legendre(n):
 def cases():
     big, small = mpmath.mpf(10) ** 10, mpmath.mpf(10) ** -10
     yield "JT1 zeros 1, +-1e10", from_roots([1, big, -big])
+    # Not a published one: README's example of roots far from 1, and of the scaling that helps.
+    yield "zeros 1e6, 2e6, 3e6", from_roots([10**6, 2 * 10**6, 3 * 10**6])
     yield "JT2 zeros 1, +-1e-10", from_roots([1, small, -small])
     yield "JT3 zeros .1 .5 .6 .7 and .1 triple", from_roots(
         [mpmath.mpf(v) / 10 for v in (1, 1, 1, 5, 6, 7)])

@@ -17,7 +17,21 @@ using TerminalGlyphs = std::array<std::string, 256>;
 // pictures of the control bytes; in ISO-8859-1 è and ù stay, the box lines become "?").
 std::optional<TerminalGlyphs> glyphs_for_codeset(std::string_view codeset);
 
-// The same for the character set of the environment's locale (LC_ALL, LC_CTYPE, LANG).
+// The name of the locale that decides the character set, as POSIX orders the variables: the
+// first of lc_all, lc_ctype and lang (LC_ALL, LC_CTYPE, LANG) that is set and not empty, ""
+// when none is. A null pointer stands for an unset variable.
+std::string_view ctype_locale_name(const char* lc_all, const char* lc_ctype, const char* lang);
+
+// The character set the screen is sent in under the locale called name. The C and POSIX
+// locales (also a name that is empty) count as UTF-8, as most terminals are today. Another
+// locale's set is installed_codeset, nl_langinfo(CODESET) of that locale; when the C library
+// does not have the locale (installed_codeset null) the set its name gives after the dot
+// ("de_DE.ISO-8859-15"), and UTF-8 when it gives none, the C locale being what the library
+// then uses.
+std::string screen_codeset(std::string_view name, const char* installed_codeset);
+
+// The glyphs for the environment's locale (LC_ALL, LC_CTYPE, LANG), as screen_codeset
+// chooses its set.
 std::optional<TerminalGlyphs> glyphs_for_locale();
 
 }  // namespace equalg::platform

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # test_find_package.sh: a project of a user's own finds the installed libequalg with
 # find_package(equalg) and links it, shared and static; the installed Python module imports
-# with its folder on PYTHONPATH. Both solve x^2 - 3x + 2 and write the program's root texts.
+# with its folder on PYTHONPATH, also from a folder that holds a directory named equalg. Both
+# solve x^2 - 3x + 2 and write the program's root texts.
 # Usage: test_find_package.sh CMAKE CXX CXX_FLAGS LINKER_FLAGS BUILD_DIR PYTHON [PYTHON_MODULE_DIR]
 #   CXX_FLAGS, LINKER_FLAGS: the build's own (a sanitizer build's library needs its runtime)
 set -euo pipefail
@@ -68,7 +69,12 @@ if [ -n "$python_dir" ]; then
     preload=(env LD_PRELOAD="$("$cxx" -print-file-name=libclang_rt.asan-x86_64.so)"
              ASAN_OPTIONS=detect_leaks=0)
   fi
-  got=$(PYTHONPATH="$tmp/prefix/$python_dir" "${preload[@]}" "$python" -c \
+  # From a folder that holds a directory named equalg, as the home folder holds README's clone:
+  # the current folder comes first on sys.path, but a directory without __init__.py there is
+  # only a namespace package, which every module found later on the path comes before.
+  mkdir -p "$tmp/home/equalg/python"
+  touch "$tmp/home/equalg/README.md"
+  got=$(cd "$tmp/home" && PYTHONPATH="$tmp/prefix/$python_dir" "${preload[@]}" "$python" -c \
         'import equalg; print([equalg.format_number(r.real) for r in equalg.roots([1, -3, 2])])')
   [ "$got" = "[' 2 ', ' 1 ']" ] || { echo "FAIL: the installed module gave $got"; exit 1; }
 fi

@@ -3,6 +3,7 @@
 #
 #   tt_init PROGRAM                    check the program, make the work dir, arm the clean-up
 #   tt_start [VAR=value ...]           run the program directly in the pane (pane_pid is its pid)
+#   tt_start_locale [VAR=value ...]    the same with no locale variable but those given
 #   tt_start_shell SCRIPT              run the shell script SCRIPT in the pane instead
 #   tt_text TEXT                       type TEXT literally (send-keys -l; UTF-8 for CP437 letters)
 #   tt_keys KEY ...                    tmux key names: Enter, BSpace, Left, Home, C-t, ...
@@ -19,6 +20,7 @@
 #
 # tmux drops the blanks at the end of every captured row, so every expected row is compared
 # with its trailing blanks dropped too: "a( 1 )? " is looked for as "a( 1 )?".
+# TT_PIPE=FILE before a start: every byte the program sends to the pane is copied into FILE.
 # Waits poll the pane every 50 ms up to TT_TIMEOUT seconds (10 unless set): no fixed sleeps,
 # except where the program gives no sign that it has taken a key (said at each such place).
 
@@ -130,6 +132,11 @@ tt_launch() {
   local size
   size=$(tt_tmux display-message -p -t "$TT_TARGET" '#{pane_width}x#{pane_height}')
   [ "$size" = "80x$rows" ] || tt_fail "the pane is $size, not 80x$rows"
+  # A test that reads the very bytes sent names a file in TT_PIPE: the pane's output goes there.
+  if [ -n "${TT_PIPE:-}" ]; then
+    tt_tmux pipe-pane -O -t "$TT_TARGET" "cat >$(printf '%q' "$TT_PIPE")" \
+      || tt_fail "tmux could not pipe the pane to $TT_PIPE"
+  fi
   tt_tmux respawn-pane -k -t "$TT_TARGET" "$command" || tt_fail "tmux could not start: $command"
 }
 
@@ -137,6 +144,16 @@ tt_launch() {
 # VAR=value arguments are added to it (EQUALG_PRINTER=...).
 tt_start() {
   local command="exec env -u EQUALG_PRINTER LANG=C.UTF-8 LC_ALL=C.UTF-8"
+  local assignment
+  for assignment in "$@"; do command+=" $(printf '%q' "$assignment")"; done
+  command+=" $(printf '%q' "$TT_PROGRAM")"
+  tt_launch "$command"
+}
+
+# The program with LANG, LC_ALL and LC_CTYPE unset and then the VAR=value arguments: the locale
+# exactly as a test gives it (none at all without arguments).
+tt_start_locale() {
+  local command="exec env -u EQUALG_PRINTER -u LANG -u LC_ALL -u LC_CTYPE"
   local assignment
   for assignment in "$@"; do command+=" $(printf '%q' "$assignment")"; done
   command+=" $(printf '%q' "$TT_PROGRAM")"

@@ -35,5 +35,50 @@ TEST(Charset, SingleByteSets) {
   }
 }
 
+TEST(Charset, LocaleNameAsPosixOrdersTheVariables) {
+  struct Case {
+    const char* lc_all;
+    const char* lc_ctype;
+    const char* lang;
+    std::string_view name;
+    const char* why;
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, nullptr, "", "none set"},
+      {nullptr, nullptr, "it_IT.UTF-8", "it_IT.UTF-8", "LANG alone"},
+      {nullptr, "en_US.ISO-8859-1", "it_IT.UTF-8", "en_US.ISO-8859-1", "LC_CTYPE before LANG"},
+      {"C", "en_US.ISO-8859-1", "it_IT.UTF-8", "C", "LC_ALL before both"},
+      {"", "", "it_IT.UTF-8", "it_IT.UTF-8", "an empty variable counts as unset"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    EXPECT_EQ(ctype_locale_name(c.lc_all, c.lc_ctype, c.lang), c.name);
+  }
+}
+
+TEST(Charset, ScreenCodesetOfALocale) {
+  struct Case {
+    std::string_view name;
+    const char* installed;
+    const char* codeset;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"", "ANSI_X3.4-1968", "UTF-8", "no locale named: the C locale, taken as UTF-8"},
+      {"C", "ANSI_X3.4-1968", "UTF-8", "the C locale named"},
+      {"POSIX", "ANSI_X3.4-1968", "UTF-8", "the POSIX locale named"},
+      {"C.UTF-8", "UTF-8", "UTF-8", "the C library's UTF-8 locale"},
+      {"en_US.ISO-8859-1", "ISO-8859-1", "ISO-8859-1", "a single-byte set, installed"},
+      {"en_US", "ISO-8859-1", "ISO-8859-1", "the set an installed locale has without naming it"},
+      {"de_DE.ISO-8859-15@euro", nullptr, "ISO-8859-15", "not installed: the set its name gives"},
+      {"en_US.UTF-8", nullptr, "UTF-8", "not installed, UTF-8 named"},
+      {"fr_FR", nullptr, "UTF-8", "not installed, no set named: the C locale's"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    EXPECT_EQ(screen_codeset(c.name, c.installed), c.codeset);
+  }
+}
+
 }  // namespace
 }  // namespace equalg::platform
