@@ -91,32 +91,39 @@ int write_all(int fd, std::string_view bytes) {
   return 0;
 }
 
-int write_waiting(int fd, std::string_view bytes, const std::function<void()>& on_wait,
+long write_some(int fd, std::string_view bytes, int wait_ms) {
+  // Poll first: after POLLOUT a write of at most PIPE_BUF bytes does not block on a pipe,
+  // and a descriptor left blocking by whoever shares it is written as if it were not.
+  pollfd p{fd, POLLOUT, 0};
+  const int ready = poll(&p, 1, wait_ms);
+  if (ready < 0) return errno == EINTR ? 0 : -1;
+  if (ready == 0) return 0;
+  const ssize_t n = write(fd, bytes.data(), std::min<std::size_t>(bytes.size(), PIPE_BUF));
+  if (n >= 0) return n;
+  if (errno == EINTR) return 0;
+  if (errno != EAGAIN) return -1;
+  // Ready but nothing taken: a device that answers poll falsely (the lp driver has no poll of
+  // its own); wait all the same instead of spinning.
+  poll(nullptr, 0, wait_ms);
+  return 0;
+}
+
+int write_waiting(int fd, std::string_view bytes, const std::function<bool()>& on_wait,
                   int stall_ms) {
   using Clock = std::chrono::steady_clock;
   Clock::duration stalled{};
   while (!bytes.empty()) {
-    // Poll first: after POLLOUT a write of at most PIPE_BUF bytes does not block on a pipe,
-    // and a descriptor left blocking by whoever shares it is written as if it were not.
-    pollfd p{fd, POLLOUT, 0};
     const Clock::time_point before = Clock::now();
-    const int ready = poll(&p, 1, kWriteSliceMs);
-    if (ready < 0 && errno != EINTR) return errno;
-    if (ready > 0) {
-      const ssize_t n = write(fd, bytes.data(), std::min<std::size_t>(bytes.size(), PIPE_BUF));
-      if (n > 0) {
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-        stalled = {};
-        continue;
-      }
-      if (n < 0 && errno != EINTR && errno != EAGAIN) return errno;
-      // Ready but nothing taken: a device that answers poll falsely (the lp driver has no
-      // poll of its own); wait the slice all the same instead of spinning.
-      if (n < 0 && errno == EAGAIN) poll(nullptr, 0, kWriteSliceMs);
+    const long n = write_some(fd, bytes, kWriteSliceMs);
+    if (n < 0) return errno;
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+      stalled = {};
+      continue;
     }
     stalled += Clock::now() - before;
     if (stall_ms >= 0 && stalled >= std::chrono::milliseconds(stall_ms)) return ETIMEDOUT;
-    if (on_wait) on_wait();
+    if (on_wait && !on_wait()) return ECANCELED;
   }
   return 0;
 }

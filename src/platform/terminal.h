@@ -40,14 +40,20 @@ int open_terminal_for_keys(int fd);
 // errno of the write that failed. Async-signal-safe.
 [[nodiscard]] int write_all(int fd, std::string_view bytes);
 
+// One wait of at most wait_ms for fd to take bytes, then one write of at most PIPE_BUF of them
+// (a pipe takes those whole or not at all). The number of bytes written; 0 when fd took none
+// within the wait or a signal came; -1 with errno when the write failed.
+[[nodiscard]] long write_some(int fd, std::string_view bytes, int wait_ms);
+
 // Writes every byte to fd without ever blocking in write: while fd takes nothing (a full pipe,
 // a stream left non-blocking, a printer that is not ready) the wait is a poll of at most
 // kWriteSliceMs, after which, and after every signal, on_wait runs (it may not return: a
-// break). The waits count towards stall_ms only while no byte is taken; after stall_ms without
-// one the result is ETIMEDOUT (-1: no such limit). 0 when all were written, else the errno.
+// break); it returns whether to go on waiting, and false gives the write up with ECANCELED.
+// The waits count towards stall_ms only while no byte is taken; after stall_ms without one
+// the result is ETIMEDOUT (-1: no such limit). 0 when all were written, else the errno.
 inline constexpr int kWriteSliceMs = 20;
 [[nodiscard]] int write_waiting(int fd, std::string_view bytes,
-                                const std::function<void()>& on_wait = {}, int stall_ms = -1);
+                                const std::function<bool()>& on_wait = {}, int stall_ms = -1);
 
 // Waits up to timeout_ms for bytes, then reads what is there (at most size bytes). Returns the
 // number read; 0 when none came in time or the wait was interrupted by a signal; -1 at the
