@@ -102,6 +102,11 @@ tt_init() {
   [ -x "$TT_PROGRAM" ] || { echo "FAIL: $1 is not an executable program"; exit 1; }
   TT_DIR=$(mktemp -d)
   trap tt_cleanup EXIT
+  # tmux's folder of sockets (tmux-UID) goes into the work dir, which goes at the end, unless
+  # its path would be too long for a socket's name (108 bytes).
+  local socket
+  socket="$TT_DIR/tmux-$(id -u)/equalg-tt-$$-99"
+  if [ "${#socket}" -lt 100 ]; then export TMUX_TMPDIR=$TT_DIR; fi
 }
 
 tt_terminal_type() {
