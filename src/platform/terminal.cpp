@@ -44,7 +44,6 @@ termios raw_modes_of(const termios& original) {
 }  // namespace
 
 namespace {
-constexpr int kRestoreWaitMs = 50;  // how long the restore waits for a terminal to take bytes
 constexpr int kMinRows = 3;
 constexpr int kMaxRows = 255;
 constexpr int kMaxCols = 254;  // column cols + 1 must still fit 8 bits: a full row
@@ -61,8 +60,24 @@ TerminalSize terminal_size(int fd) {
   return {std::min<int>(size.ws_row, kMaxRows), std::min<int>(size.ws_col, kMaxCols)};
 }
 
+int terminal_columns(int fd) {
+  winsize size{};
+  return ioctl(fd, TIOCGWINSZ, &size) == 0 ? size.ws_col : 0;
+}
+
 bool is_terminal(int fd) {
   return isatty(fd) == 1;
+}
+
+bool in_foreground(int fd) {
+  const pid_t group = tcgetpgrp(fd);
+  return group < 0 || group == getpgrp();
+}
+
+int open_nonblocking(int fd) {
+  if (fd < 0) return -1;
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  return open(self.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
 }
 
 bool terminal_places_cursor() {
@@ -153,10 +168,7 @@ RawMode::RawMode(int fd, int screen_fd) : fd_(fd), screen_fd_(screen_fd) {
   restore_bytes_.append(kShowCursor);
   // A description of the screen of its own, non-blocking, for the restore: a terminal that
   // takes no output (its reader stopped, output suspended) must not hold up the way out.
-  if (screen_fd_ >= 0) {
-    const std::string self = "/proc/self/fd/" + std::to_string(screen_fd_);
-    restore_fd_ = open(self.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  }
+  restore_fd_ = open_nonblocking(screen_fd_);
   saved_ = tcgetattr(fd_, &original_) == 0;
   if (saved_) raw_modes_ = raw_modes_of(original_);
   // Known to the signal handlers before the modes change: a SIGTERM right after the change
@@ -170,14 +182,14 @@ RawMode::~RawMode() {
   if (restore_fd_ >= 0) close(restore_fd_);
 }
 
-void RawMode::put_back() noexcept {
+void RawMode::put_back(int wait_ms) noexcept {
   if (!engaged_.exchange(false)) return;
   // Best effort, never blocking: the bytes go if the terminal takes them within a moment,
   // else they are dropped (nothing can be done about a failure here: the terminal has gone,
   // or the process is on its way out). The modes go back whatever happened to the bytes.
   if (screen_fd_ >= 0) {
     pollfd p{screen_fd_, POLLOUT, 0};
-    if (poll(&p, 1, kRestoreWaitMs) > 0 && (p.revents & POLLOUT) != 0) {
+    if (poll(&p, 1, wait_ms) > 0 && (p.revents & POLLOUT) != 0) {
       const int fd = restore_fd_ >= 0 ? restore_fd_ : screen_fd_;
       [[maybe_unused]] const ssize_t sent = write(fd, restore_bytes_.data(), restore_bytes_.size());
     }
@@ -188,11 +200,11 @@ void RawMode::put_back() noexcept {
 void RawMode::restore() noexcept {
   wanted_.store(false);
   no_restore_on_signals(this);
-  put_back();
+  put_back(kRestoreWaitMs);
 }
 
-void RawMode::suspend() noexcept {
-  put_back();
+void RawMode::suspend(int wait_ms) noexcept {
+  put_back(wait_ms);
 }
 
 void RawMode::reapply() noexcept {
