@@ -109,8 +109,9 @@ PrinterDevice::~PrinterDevice() {
   if (fd_ >= 0) close(fd_);
 }
 
-// The descriptor, or -1 with errno (ECANCELED: on_wait gave the wait up). O_NONBLOCK: a FIFO with no reader fails with ENXIO at
-// once instead of blocking, and a device that is not ready refuses writes instead of hanging.
+// The descriptor, or -1 with errno (ECANCELED: on_wait gave the wait up). O_NONBLOCK: a FIFO with
+// no reader fails with ENXIO at once instead of blocking, and a device that is not ready refuses
+// writes instead of hanging.
 int PrinterDevice::open_waiting() {
   int waited_ms = 0;
   for (;;) {

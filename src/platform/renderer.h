@@ -89,8 +89,8 @@ class TerminalRenderer : public console::ScreenPresenter {
   Visibility visibility_ = Visibility::kUnknown;
   int cursor_row_ = 0;  // where the terminal's cursor is; 0: not known
   int cursor_col_ = 0;
-  bool overlay_shown_ = false;  // the last row shows an overlay, not sent_'s cells
-  std::string pending_;         // rendered, not yet all written: sent_ is what they show
+  bool overlay_shown_ = false;    // the last row shows an overlay, not sent_'s cells
+  std::string pending_;           // rendered, not yet all written: sent_ is what they show
   std::size_t pending_sent_ = 0;  // the bytes of pending_ already written
   std::string overlay_;
   StatusPutBack put_back_;  // the last row as sent_ holds it, while an overlay may show

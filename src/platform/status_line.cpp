@@ -77,14 +77,14 @@ void StatusLine::show(std::string_view text) {
     if (in_foreground(renderer_->fd())) renderer_->show_overlay(text);
     return;
   }
-  const int width = this->width();
-  if (width <= 0) return;
+  const int room = width();
+  if (room <= 0) return;
   ErrorLine& line = *error_;
   if (!line.send_rest(0)) return;  // the terminal still has not taken the last one
   // The line is rewritten from its start; EL clears what a longer one left behind.
   line.buffer.clear();
   line.buffer += '\r';
-  for (const char ch : text.substr(0, static_cast<std::size_t>(width))) {
+  for (const char ch : text.substr(0, static_cast<std::size_t>(room))) {
     append_utf8(line.buffer, static_cast<std::uint8_t>(ch));
   }
   line.buffer += kEraseToLineEnd;

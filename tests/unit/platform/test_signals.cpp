@@ -206,7 +206,8 @@ TEST(Signals, TheStatusIsPutAwayBeforeTheTerminalIsGivenBack) {
       status.prepare(kPutBack);
       if (c.dropped) status.drop();
       raise(c.signal_number);
-      std::_Exit(1);  // not reached: stopped or ended
+      // cppcheck-suppress unreachableCode ; reached only if the signal neither ends nor stops
+      std::_Exit(1);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
