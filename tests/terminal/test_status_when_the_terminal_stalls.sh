@@ -16,7 +16,6 @@ fd = os.open(sys.argv[1], os.O_RDWR | os.O_NOCTTY)
 termios.tcflow(fd, termios.TCOOFF if sys.argv[2] == "off" else termios.TCOON)' \
     "$(tt_format '#{pane_tty}')" "$1"
 }
-program_ended() { ! kill -0 "$pid" 2>/dev/null; }
 
 # Standard error the pane (in its own modes, Ctrl+S stopping output), both other streams
 # redirected: Ctrl+S, then SIGINT.
@@ -27,7 +26,7 @@ stty -F "$(tt_format '#{pane_tty}')" -a | grep -qE '(^| )ixon' || tt_fail "the p
 tt_keys C-s
 sleep 1  # a few statuses come while the terminal takes nothing
 kill -INT "$pid"
-TT_TIMEOUT=5 tt_poll program_ended || tt_fail "Ctrl+S, then SIGINT: the program still runs after 5 s"
+TT_TIMEOUT=5 tt_poll tt_is_dead || tt_fail "Ctrl+S, then SIGINT: the program still runs after 5 s"
 tt_keys C-q
 grep -q '[*]Break[*]' "$TT_DIR/out" || tt_fail "Ctrl+S, then SIGINT: the run did not end with *Break*"
 tt_ok "standard error: after Ctrl+S, SIGINT ends the run at once"
@@ -64,7 +63,7 @@ sleep 1
 kill -INT "$pid"
 sleep 0.3
 kill -INT "$pid"
-TT_TIMEOUT=5 tt_poll program_ended || tt_fail "output suspended: two SIGINTs, and the program still runs after 5 s"
+TT_TIMEOUT=5 tt_poll tt_is_dead || tt_fail "output suspended: two SIGINTs, and the program still runs after 5 s"
 flow on
 tt_wait_exit
 tt_expect_status_zero
