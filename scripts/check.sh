@@ -11,6 +11,14 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
+# What the tests make for a while (mktemp, Python's tempfile, Dask's worker space, tmux's
+# socket folder, GoogleTest's scratch files) goes into the build tree instead of /tmp;
+# emptied at every start.
+check_tmp=$PWD/build/check-tmp
+rm -rf "$check_tmp"
+mkdir -p "$check_tmp"
+export TMPDIR=$check_tmp TMUX_TMPDIR=$check_tmp TEST_TMPDIR=$check_tmp
+
 failed=0
 summary=()
 total_passed=0

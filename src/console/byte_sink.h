@@ -10,8 +10,9 @@ namespace equalg::console {
 
 struct ByteSink {
   virtual ~ByteSink() = default;
-  // Writes every byte or reports why not: nullopt when written, else the fault (the printer
-  // sorts its failures; a redirected stream decides for itself and reports none).
+  // Writes every byte or reports why not: nullopt when written (or no longer wanted: the
+  // printer gives its wait up once the echo is off), else the fault (the printer sorts its
+  // failures; a redirected stream decides for itself and reports none).
   virtual std::optional<core::FaultCode> write(std::string_view bytes) = 0;
 };
 

@@ -36,6 +36,28 @@ constexpr std::string_view kUsage =
     "The exit status is 0 after every run, also after a fault or an interruption.\n"
     "Full documentation: man equalg\n";
 
+// An argument as it can be shown on a terminal: printable ASCII as it is, a backslash and a
+// quote with a backslash before them, every other byte as \xHH. A raw escape sequence in a
+// refused argument would act on the user's terminal instead of being read.
+std::string shown(std::string_view arg) {
+  constexpr char kHex[] = "0123456789abcdef";
+  std::string text;
+  for (const char ch : arg) {
+    const auto byte = static_cast<unsigned char>(ch);
+    if (ch == '\\' || ch == '\'') {
+      text += '\\';
+      text += ch;
+    } else if (byte >= 0x20 && byte < 0x7F) {
+      text += ch;
+    } else {
+      text += "\\x";
+      text += kHex[byte >> 4];
+      text += kHex[byte & 0xF];
+    }
+  }
+  return text;
+}
+
 }  // namespace
 
 CommandLineAnswer answer_command_line(std::span<const char* const> args) {
@@ -47,7 +69,7 @@ CommandLineAnswer answer_command_line(std::span<const char* const> args) {
   }
   const std::string what = first == "--help" || first == "--version"
                                ? "equalg: too many arguments"
-                               : "equalg: unknown argument '" + std::string(first) + "'";
+                               : "equalg: unknown argument '" + shown(first) + "'";
   return {false, {}, what + " (equalg takes none; try 'equalg --help')\n", 2};
 }
 

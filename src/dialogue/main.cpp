@@ -77,10 +77,15 @@ int main(int argc, char** argv) {
   const core::StepCheck step_check = runctl::step_check_of(run);
 
   dialogue::StandardStreams streams(consoles, step_check);
-  platform::TerminalSession terminal(consoles, requests);
+  // A screen that stops reading keeps the requests acting while it waits.
+  platform::TerminalSession terminal(consoles, requests, [step_check] { step_check(); });
   console::ConsoleOutput out = console_output(terminal, streams);
-  // A printer that keeps the program waiting leaves the user's requests acting meanwhile.
-  platform::PrinterDevice printer(platform::printer_path(), [step_check] { step_check(); });
+  // A printer that keeps the program waiting leaves the user's requests acting meanwhile; once
+  // the echo is switched off, its wait is given up.
+  platform::PrinterDevice printer(platform::printer_path(), [step_check, &out] {
+    step_check();
+    return out.printer_echo();
+  });
   out.set_printer(&printer);
   runctl::Keyboard keyboard(terminal, requests, step_check);
   console::ConsoleInput in(out, streams.input_keys(keyboard.buffer()), terminal.shown_screen(),

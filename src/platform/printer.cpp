@@ -109,8 +109,9 @@ PrinterDevice::~PrinterDevice() {
   if (fd_ >= 0) close(fd_);
 }
 
-// The descriptor, or -1 with errno. O_NONBLOCK: a FIFO with no reader fails with ENXIO at
-// once instead of blocking, and a device that is not ready refuses writes instead of hanging.
+// The descriptor, or -1 with errno (ECANCELED: on_wait gave the wait up). O_NONBLOCK: a FIFO with
+// no reader fails with ENXIO at once instead of blocking, and a device that is not ready refuses
+// writes instead of hanging.
 int PrinterDevice::open_waiting() {
   int waited_ms = 0;
   for (;;) {
@@ -124,7 +125,10 @@ int PrinterDevice::open_waiting() {
     }
     poll(nullptr, 0, kWriteSliceMs);  // no reader yet: try again in a moment
     waited_ms += kWriteSliceMs;
-    if (on_wait_) on_wait_();
+    if (on_wait_ && !on_wait_()) {
+      errno = ECANCELED;
+      return -1;
+    }
   }
 }
 
@@ -134,10 +138,13 @@ std::optional<FaultCode> PrinterDevice::write(std::string_view bytes) {
     fd_ = open_waiting();
     // A missing device, a missing directory, a directory, no permission: whatever keeps the
     // printer from being opened, it is not there for the program.
-    if (fd_ < 0) return errno == ETIMEDOUT ? FaultCode::kDeviceTimeout : FaultCode::kDeviceUnavailable;
+    if (fd_ < 0) {
+      if (errno == ECANCELED) return std::nullopt;
+      return errno == ETIMEDOUT ? FaultCode::kDeviceTimeout : FaultCode::kDeviceUnavailable;
+    }
   }
   const int error = write_waiting(fd_, bytes, on_wait_, timeout_ms_);
-  if (error == 0) return std::nullopt;
+  if (error == 0 || error == ECANCELED) return std::nullopt;
   return write_fault(fd_, error);
 }
 

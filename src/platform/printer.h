@@ -25,8 +25,9 @@ inline constexpr int kPrinterTimeoutMs = 10'000;
 class PrinterDevice : public console::ByteSink {
  public:
   // on_wait runs every short while that the printer keeps the program waiting (the run
-  // control's check, so that Ctrl+Break and SIGINT act while it stalls).
-  explicit PrinterDevice(std::string path, std::function<void()> on_wait = {},
+  // control's check, so that Ctrl+Break and SIGINT act while it stalls), and says whether the
+  // printer is still wanted: false (the echo was switched off meanwhile) gives the wait up.
+  explicit PrinterDevice(std::string path, std::function<bool()> on_wait = {},
                          int timeout_ms = kPrinterTimeoutMs)
       : path_(std::move(path)), on_wait_(std::move(on_wait)), timeout_ms_(timeout_ms) {}
   ~PrinterDevice() override;
@@ -38,15 +39,17 @@ class PrinterDevice : public console::ByteSink {
   // there is never made a file), then writes. Neither the open nor the
   // writes block: a FIFO with no reader yet is opened again every short while, and a printer
   // that takes nothing is waited for, both up to timeout_ms, then "Device timeout".
-  // nullopt when every byte was written, else the fault: a printer that cannot be opened is
-  // "Device unavailable"; a failed write is sorted by write_fault.
+  // nullopt when every byte was written, or when on_wait gave the wait up (the bytes not yet
+  // written are dropped, and a printer not yet opened is opened at the next write); else the
+  // fault: a printer that cannot be opened is "Device unavailable"; a failed write is sorted
+  // by write_fault.
   std::optional<core::FaultCode> write(std::string_view bytes) override;
 
  private:
   int open_waiting();
 
   std::string path_;
-  std::function<void()> on_wait_;
+  std::function<bool()> on_wait_;
   int timeout_ms_;
   int fd_ = -1;
 };

@@ -22,13 +22,43 @@ constexpr int kMaxGap = 3;
 }  // namespace
 
 void TerminalRenderer::present(ScreenModel& screen) {
-  buffer_.clear();
-  render(screen, buffer_);
-  if (buffer_.empty()) return;
-  // Writing to the screen cannot fail for the program: a terminal that has gone is the
-  // business of SIGHUP, and a repaint follows SIGCONT. A terminal left non-blocking is waited
-  // for; if a write fails all the same, what was sent is not known: repaint next time.
-  if (write_waiting(fd_, buffer_) != 0) invalidate();
+  render(screen, pending_);  // after whatever an outer present still waits to write
+  send_pending();
+}
+
+// Writing to the screen cannot fail for the program: a terminal that has gone is the business
+// of SIGHUP, and a repaint follows SIGCONT. A terminal that takes nothing for now is waited
+// for; if a write fails all the same, what was sent is not known: repaint next time.
+// on_wait may present again: that present appends to pending_ and writes on from
+// pending_sent_, so the loop reads both afresh after it and holds no view across it.
+void TerminalRenderer::send_pending() {
+  while (pending_sent_ < pending_.size()) {
+    const long n = write_some(fd_, std::string_view(pending_).substr(pending_sent_), kWriteSliceMs);
+    if (n > 0) {
+      pending_sent_ += static_cast<std::size_t>(n);
+      continue;
+    }
+    if (n < 0) {
+      invalidate();
+      break;
+    }
+    if (on_wait_) on_wait_();
+  }
+  pending_.clear();
+  pending_sent_ = 0;
+  if (!overlay_shown_) put_back_.drop();  // the last row is the model's again, on the terminal too
+}
+
+// As much of pending_ as the terminal takes now, with no wait; whether all of it went.
+bool TerminalRenderer::send_pending_now() {
+  while (pending_sent_ < pending_.size()) {
+    const long n = write_some(fd_, std::string_view(pending_).substr(pending_sent_), 0);
+    if (n <= 0) return false;
+    pending_sent_ += static_cast<std::size_t>(n);
+  }
+  pending_.clear();
+  pending_sent_ = 0;
+  return true;
 }
 
 void TerminalRenderer::render(ScreenModel& screen, std::string& out) {
@@ -107,20 +137,54 @@ void TerminalRenderer::send_cells(const ScreenModel& screen, std::string& out) {
   }
 }
 
+// The status may not wait: what cannot be written now is dropped, and the next one, a quarter
+// of a second later, tries again. Only its first bytes taken: the rest goes before anything
+// else, since a sequence cut short would swallow what follows it.
 void TerminalRenderer::show_overlay(std::string_view text) {
-  if (!valid_) return;
-  buffer_.clear();
-  buffer_ += kSaveCursor;
-  cursor_position(buffer_, rows_, 1);
-  buffer_ += kReverseVideo;
-  for (int c = 0; c < cols_; ++c) {
+  if (!valid_ || !send_pending_now()) return;
+  const int terminal = terminal_columns(fd_);  // 0: no terminal to ask, the screen's own width
+  const int width = terminal > 0 ? std::min(cols_, terminal) : cols_;
+  overlay_.clear();
+  overlay_ += kSaveCursor;
+  cursor_position(overlay_, rows_, 1);
+  overlay_ += kReverseVideo;
+  for (int c = 0; c < width; ++c) {
     const auto i = static_cast<std::size_t>(c);
-    append_utf8(buffer_, i < text.size() ? static_cast<std::uint8_t>(text[i]) : ' ');
+    append_utf8(overlay_, i < text.size() ? static_cast<std::uint8_t>(text[i]) : ' ');
   }
-  buffer_ += kDefaultAttributes;
-  buffer_ += kRestoreCursor;
+  overlay_ += kDefaultAttributes;
+  overlay_ += kRestoreCursor;
+  // Known to the signals before the first byte goes: an ending signal during the write still
+  // puts the row back.
+  put_back_.prepare(last_row_bytes(width));
+  const long n = write_some(fd_, overlay_, 0);
+  if (n <= 0) {
+    if (!overlay_shown_) put_back_.drop();
+    return;
+  }
+  if (static_cast<std::size_t>(n) < overlay_.size()) {
+    pending_.assign(overlay_, static_cast<std::size_t>(n));
+  }
   overlay_shown_ = true;
-  static_cast<void>(write_all(fd_, buffer_));
+}
+
+// The cells of the last row that an overlay of width covers, as sent_ holds them, in plain
+// video, the cursor kept where it is.
+std::string TerminalRenderer::last_row_bytes(int width) const {
+  std::string out;
+  out += kSaveCursor;
+  cursor_position(out, rows_, 1);
+  out += kDefaultAttributes;
+  for (int col = 1; col <= width; ++col) {
+    const std::uint8_t ch = sent_.cell(rows_, col).ch;
+    if (glyphs_ != nullptr) {
+      out += (*glyphs_)[ch];
+    } else {
+      append_utf8(out, ch);
+    }
+  }
+  out += kRestoreCursor;
+  return out;
 }
 
 void TerminalRenderer::put_back_overlay(ScreenModel& screen) {

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 
+#include "platform/status_put_back.h"
 #include "platform/terminal.h"
 
 namespace equalg::platform {
@@ -16,6 +17,7 @@ namespace {
 // The process-wide state that signals.h describes.
 std::atomic<core::Requests*> signal_requests{nullptr};
 std::atomic<RawMode*> signal_terminal{nullptr};
+std::atomic<StatusPutBack*> signal_status{nullptr};
 
 void ask_for_repaint() {
   if (core::Requests* requests = signal_requests.load()) requests->post(core::kRepaintRequest);
@@ -101,8 +103,20 @@ void no_restore_on_signals(RawMode* mode) noexcept {
   signal_terminal.compare_exchange_strong(mode, nullptr);
 }
 
+void put_back_status_on_signals(StatusPutBack* status) noexcept {
+  signal_status.store(status);
+}
+
+void no_status_on_signals(StatusPutBack* status) noexcept {
+  signal_status.compare_exchange_strong(status, nullptr);
+}
+
 void suspend_terminal_for_signal() noexcept {
-  if (RawMode* mode = signal_terminal.load()) mode->suspend();
+  // The status first, while the terminal still takes the program's own bytes; one wait for
+  // both: a terminal that took nothing for the status is not waited for again.
+  int wait_ms = kRestoreWaitMs;
+  if (const StatusPutBack* status = signal_status.load()) wait_ms = status->write_now(wait_ms);
+  if (RawMode* mode = signal_terminal.load()) mode->suspend(wait_ms);
 }
 
 void reapply_terminal_for_signal() noexcept {

@@ -2,12 +2,14 @@
 // terminal back (RawMode's prepared restore); everything else happens in the program's flow.
 //
 // Process-wide state. A signal handler reaches only what is global, so the program keeps here,
-// and nowhere else, the two things its handlers must see; both are set and cleared in the
+// and nowhere else, the three things its handlers must see; all are set and cleared in the
 // program's flow and only read in a handler, each one atomic pointer:
 //   - the run's requests (install_signal_handlers): SIGINT posts the break there, SIGWINCH and
 //     SIGCONT the repaint, which the step check takes wherever the program is;
 //   - the RawMode in force (its constructor registers it, restore() takes it back): what
-//     SIGTERM, SIGHUP, SIGTSTP and a program gone wrong put back, and SIGCONT switches on again.
+//     SIGTERM, SIGHUP, SIGTSTP and a program gone wrong put back, and SIGCONT switches on again;
+//   - the StatusPutBack of a long search's status while one shows (prepare registers it, drop
+//     takes it back): what those same signals put away first, before the modes go back.
 // Every other object of the program is owned by main and handed to those that use it.
 #pragma once
 
@@ -18,6 +20,7 @@
 namespace equalg::platform {
 
 class RawMode;
+class StatusPutBack;
 
 // For the whole run:
 //   SIGINT   requests.ctrl_break_pressed(); installed without SA_RESTART, so a blocked read
@@ -37,8 +40,14 @@ void install_signal_handlers(core::Requests& requests);
 void restore_on_signals(RawMode* mode) noexcept;
 void no_restore_on_signals(RawMode* mode) noexcept;
 
-// What the handlers do with that RawMode: its suspend() (SIGTSTP, and before every ending
-// signal) and its reapply() (SIGCONT); nothing while there is none. Async-signal-safe.
+// The status the signal handlers put away from now on, and the end of that once the status is
+// away: status stops being the one, if it still is.
+void put_back_status_on_signals(StatusPutBack* status) noexcept;
+void no_status_on_signals(StatusPutBack* status) noexcept;
+
+// What the handlers do with those: the status put away, then the RawMode's suspend() (SIGTSTP,
+// and before every ending signal), together within kRestoreWaitMs; the RawMode's reapply()
+// (SIGCONT). Nothing for what there is none of. Async-signal-safe.
 void suspend_terminal_for_signal() noexcept;
 void reapply_terminal_for_signal() noexcept;
 

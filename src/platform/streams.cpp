@@ -30,7 +30,10 @@ std::optional<core::FaultCode> FdSink::write(std::string_view bytes) {
   }
   // A regular file never makes a write wait: no poll before each one (it doubled the system
   // calls of a redirected run).
-  const int error = regular_file_ ? write_all(fd_, bytes) : write_waiting(fd_, bytes, on_wait_);
+  const int error = regular_file_ ? write_all(fd_, bytes) : write_waiting(fd_, bytes, [this] {
+    if (on_wait_) on_wait_();
+    return true;
+  });
   if (error == 0) return std::nullopt;
   stopped_ = true;
   if (error != EPIPE) {

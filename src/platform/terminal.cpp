@@ -44,7 +44,6 @@ termios raw_modes_of(const termios& original) {
 }  // namespace
 
 namespace {
-constexpr int kRestoreWaitMs = 50;  // how long the restore waits for a terminal to take bytes
 constexpr int kMinRows = 3;
 constexpr int kMaxRows = 255;
 constexpr int kMaxCols = 254;  // column cols + 1 must still fit 8 bits: a full row
@@ -61,8 +60,24 @@ TerminalSize terminal_size(int fd) {
   return {std::min<int>(size.ws_row, kMaxRows), std::min<int>(size.ws_col, kMaxCols)};
 }
 
+int terminal_columns(int fd) {
+  winsize size{};
+  return ioctl(fd, TIOCGWINSZ, &size) == 0 ? size.ws_col : 0;
+}
+
 bool is_terminal(int fd) {
   return isatty(fd) == 1;
+}
+
+bool in_foreground(int fd) {
+  const pid_t group = tcgetpgrp(fd);
+  return group < 0 || group == getpgrp();
+}
+
+int open_nonblocking(int fd) {
+  if (fd < 0) return -1;
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  return open(self.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
 }
 
 bool terminal_places_cursor() {
@@ -91,32 +106,39 @@ int write_all(int fd, std::string_view bytes) {
   return 0;
 }
 
-int write_waiting(int fd, std::string_view bytes, const std::function<void()>& on_wait,
+long write_some(int fd, std::string_view bytes, int wait_ms) {
+  // Poll first: after POLLOUT a write of at most PIPE_BUF bytes does not block on a pipe,
+  // and a descriptor left blocking by whoever shares it is written as if it were not.
+  pollfd p{fd, POLLOUT, 0};
+  const int ready = poll(&p, 1, wait_ms);
+  if (ready < 0) return errno == EINTR ? 0 : -1;
+  if (ready == 0) return 0;
+  const ssize_t n = write(fd, bytes.data(), std::min<std::size_t>(bytes.size(), PIPE_BUF));
+  if (n >= 0) return n;
+  if (errno == EINTR) return 0;
+  if (errno != EAGAIN) return -1;
+  // Ready but nothing taken: a device that answers poll falsely (the lp driver has no poll of
+  // its own); wait all the same instead of spinning.
+  poll(nullptr, 0, wait_ms);
+  return 0;
+}
+
+int write_waiting(int fd, std::string_view bytes, const std::function<bool()>& on_wait,
                   int stall_ms) {
   using Clock = std::chrono::steady_clock;
   Clock::duration stalled{};
   while (!bytes.empty()) {
-    // Poll first: after POLLOUT a write of at most PIPE_BUF bytes does not block on a pipe,
-    // and a descriptor left blocking by whoever shares it is written as if it were not.
-    pollfd p{fd, POLLOUT, 0};
     const Clock::time_point before = Clock::now();
-    const int ready = poll(&p, 1, kWriteSliceMs);
-    if (ready < 0 && errno != EINTR) return errno;
-    if (ready > 0) {
-      const ssize_t n = write(fd, bytes.data(), std::min<std::size_t>(bytes.size(), PIPE_BUF));
-      if (n > 0) {
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-        stalled = {};
-        continue;
-      }
-      if (n < 0 && errno != EINTR && errno != EAGAIN) return errno;
-      // Ready but nothing taken: a device that answers poll falsely (the lp driver has no
-      // poll of its own); wait the slice all the same instead of spinning.
-      if (n < 0 && errno == EAGAIN) poll(nullptr, 0, kWriteSliceMs);
+    const long n = write_some(fd, bytes, kWriteSliceMs);
+    if (n < 0) return errno;
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+      stalled = {};
+      continue;
     }
     stalled += Clock::now() - before;
     if (stall_ms >= 0 && stalled >= std::chrono::milliseconds(stall_ms)) return ETIMEDOUT;
-    if (on_wait) on_wait();
+    if (on_wait && !on_wait()) return ECANCELED;
   }
   return 0;
 }
@@ -146,10 +168,7 @@ RawMode::RawMode(int fd, int screen_fd) : fd_(fd), screen_fd_(screen_fd) {
   restore_bytes_.append(kShowCursor);
   // A description of the screen of its own, non-blocking, for the restore: a terminal that
   // takes no output (its reader stopped, output suspended) must not hold up the way out.
-  if (screen_fd_ >= 0) {
-    const std::string self = "/proc/self/fd/" + std::to_string(screen_fd_);
-    restore_fd_ = open(self.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  }
+  restore_fd_ = open_nonblocking(screen_fd_);
   saved_ = tcgetattr(fd_, &original_) == 0;
   if (saved_) raw_modes_ = raw_modes_of(original_);
   // Known to the signal handlers before the modes change: a SIGTERM right after the change
@@ -163,14 +182,14 @@ RawMode::~RawMode() {
   if (restore_fd_ >= 0) close(restore_fd_);
 }
 
-void RawMode::put_back() noexcept {
+void RawMode::put_back(int wait_ms) noexcept {
   if (!engaged_.exchange(false)) return;
   // Best effort, never blocking: the bytes go if the terminal takes them within a moment,
   // else they are dropped (nothing can be done about a failure here: the terminal has gone,
   // or the process is on its way out). The modes go back whatever happened to the bytes.
   if (screen_fd_ >= 0) {
     pollfd p{screen_fd_, POLLOUT, 0};
-    if (poll(&p, 1, kRestoreWaitMs) > 0 && (p.revents & POLLOUT) != 0) {
+    if (poll(&p, 1, wait_ms) > 0 && (p.revents & POLLOUT) != 0) {
       const int fd = restore_fd_ >= 0 ? restore_fd_ : screen_fd_;
       [[maybe_unused]] const ssize_t sent = write(fd, restore_bytes_.data(), restore_bytes_.size());
     }
@@ -181,11 +200,11 @@ void RawMode::put_back() noexcept {
 void RawMode::restore() noexcept {
   wanted_.store(false);
   no_restore_on_signals(this);
-  put_back();
+  put_back(kRestoreWaitMs);
 }
 
-void RawMode::suspend() noexcept {
-  put_back();
+void RawMode::suspend(int wait_ms) noexcept {
+  put_back(wait_ms);
 }
 
 void RawMode::reapply() noexcept {

@@ -22,7 +22,21 @@ inline constexpr TerminalSize kStandardScreen{25, 80};
 // or fewer than 3 rows (no scrolling region of two rows above the last).
 TerminalSize terminal_size(int fd);
 
+// The columns the terminal at fd reports now; 0 when it reports none (fd is no terminal).
+int terminal_columns(int fd);
+
 bool is_terminal(int fd);
+
+// Whether the process may draw on the terminal at fd now: it is in the terminal's foreground
+// process group, or the terminal is not its controlling terminal (no job control decides
+// there, and fd may be no terminal at all). A job in the background draws nothing over the
+// user's shell.
+bool in_foreground(int fd);
+
+// fd opened again as a file description of its own, non-blocking, for writes that must never
+// wait (O_NONBLOCK on fd itself would change it for whoever shares it, the shell included).
+// -1 when it cannot be opened.
+int open_nonblocking(int fd);
 
 // Whether the terminal named by TERM can place the cursor: not "dumb" (Emacs shells, some
 // editors' and CI consoles), where the screen's sequences would show as garbage.
@@ -40,14 +54,20 @@ int open_terminal_for_keys(int fd);
 // errno of the write that failed. Async-signal-safe.
 [[nodiscard]] int write_all(int fd, std::string_view bytes);
 
+// One wait of at most wait_ms for fd to take bytes, then one write of at most PIPE_BUF of them
+// (a pipe takes those whole or not at all). The number of bytes written; 0 when fd took none
+// within the wait or a signal came; -1 with errno when the write failed.
+[[nodiscard]] long write_some(int fd, std::string_view bytes, int wait_ms);
+
 // Writes every byte to fd without ever blocking in write: while fd takes nothing (a full pipe,
 // a stream left non-blocking, a printer that is not ready) the wait is a poll of at most
 // kWriteSliceMs, after which, and after every signal, on_wait runs (it may not return: a
-// break). The waits count towards stall_ms only while no byte is taken; after stall_ms without
-// one the result is ETIMEDOUT (-1: no such limit). 0 when all were written, else the errno.
+// break); it returns whether to go on waiting, and false gives the write up with ECANCELED.
+// The waits count towards stall_ms only while no byte is taken; after stall_ms without one
+// the result is ETIMEDOUT (-1: no such limit). 0 when all were written, else the errno.
 inline constexpr int kWriteSliceMs = 20;
 [[nodiscard]] int write_waiting(int fd, std::string_view bytes,
-                                const std::function<void()>& on_wait = {}, int stall_ms = -1);
+                                const std::function<bool()>& on_wait = {}, int stall_ms = -1);
 
 // Waits up to timeout_ms for bytes, then reads what is there (at most size bytes). Returns the
 // number read; 0 when none came in time or the wait was interrupted by a signal; -1 at the
@@ -56,6 +76,9 @@ int read_some(int fd, std::uint8_t* buffer, std::size_t size, int timeout_ms);
 
 // Throws away the bytes typed but not yet read (keys typed ahead).
 void discard_input(int fd);
+
+// How long the restore at an ending or a stop waits for a terminal to take its bytes.
+inline constexpr int kRestoreWaitMs = 50;
 
 // Raw mode on the terminal at fd while the object lives, and the screen modes put back at
 // every way out. The original termios is saved once, at construction; when fd is no terminal
@@ -75,7 +98,8 @@ class RawMode {
   // output within a moment does not get them.
   void restore() noexcept;
   // The same while the process is stopped (SIGTSTP): reapply() may switch raw mode on again.
-  void suspend() noexcept;
+  // The bytes wait for the terminal at most wait_ms (what is left of the signal's restore).
+  void suspend(int wait_ms = kRestoreWaitMs) noexcept;
   // Raw mode again after a stop (SIGCONT), unless restore() was called, whatever the modes
   // are now. Async-signal-safe.
   void reapply() noexcept;
@@ -85,7 +109,7 @@ class RawMode {
   std::string_view restore_bytes() const { return restore_bytes_; }
 
  private:
-  void put_back() noexcept;
+  void put_back(int wait_ms) noexcept;
 
   int fd_;
   int screen_fd_;

@@ -19,7 +19,8 @@ TerminalSession::Screen::Screen(int fd, TerminalSize size, const TerminalGlyphs*
   renderer.set_glyphs(glyphs);
 }
 
-TerminalSession::TerminalSession(const ConsoleStreams& streams, core::Requests& requests)
+TerminalSession::TerminalSession(const ConsoleStreams& streams, core::Requests& requests,
+                                 std::function<void()> on_wait)
     : streams_(streams), requests_(requests) {
   int screen_fd = -1;
   if (streams.output_is_terminal) {
@@ -33,7 +34,13 @@ TerminalSession::TerminalSession(const ConsoleStreams& streams, core::Requests& 
   }
   if (screen_fd >= 0) {
     glyphs_ = glyphs_for_locale();
-    screen_ = std::make_unique<Screen>(screen_fd, glyphs_ ? &*glyphs_ : nullptr);
+    // The renderer writes through a description of its own, non-blocking, so that a terminal
+    // that stops reading keeps no write waiting in the kernel, where no check can run: its
+    // waits are polls, with on_wait between them.
+    drawing_fd_ = open_nonblocking(screen_fd);
+    screen_ = std::make_unique<Screen>(drawing_fd_ >= 0 ? drawing_fd_ : screen_fd,
+                                       glyphs_ ? &*glyphs_ : nullptr);
+    screen_->renderer.set_on_wait(std::move(on_wait));
   }
   // Standard input is redirected but the screen is the terminal: its keyboard is watched all
   // the same, its keys other than the requests going nowhere, so that the terminal's own echo
@@ -51,6 +58,8 @@ TerminalSession::TerminalSession(const ConsoleStreams& streams, core::Requests& 
 
 TerminalSession::~TerminalSession() {
   raw_mode_.reset();  // the modes back while the descriptors are still open
+  screen_.reset();
+  if (drawing_fd_ >= 0) close(drawing_fd_);
   if (opened_screen_fd_ >= 0) close(opened_screen_fd_);
   if (opened_keyboard_fd_ >= 0) close(opened_keyboard_fd_);
 }
@@ -80,7 +89,9 @@ void TerminalSession::restore() noexcept {
 StatusLine TerminalSession::status_line() {
   if (!status_wanted()) return {};
   if (screen_) return {screen_->renderer, screen_->model};
-  if (is_terminal(streams_.error)) return StatusLine(streams_.error);
+  // A terminal that cannot place the cursor cannot erase a line either: the status would
+  // pile up there, one copy after the other.
+  if (is_terminal(streams_.error) && terminal_places_cursor()) return StatusLine(streams_.error);
   return {};
 }
 

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -35,8 +36,10 @@ class TerminalSession : public console::ScreenPresenter {
   // output is redirected (it shows the lines as they are typed); the keyboard of standard
   // input, or of the terminal standard output is when only standard input is redirected.
   // Neither stream a terminal: no terminal is touched at all. requests: where the signals ask
-  // for a repaint (kRepaintRequest), taken by the next present.
-  TerminalSession(const ConsoleStreams& streams, core::Requests& requests);
+  // for a repaint (kRepaintRequest), taken by the next present. on_wait: what runs every short
+  // while that the screen takes no output (the run's step check: a break acts meanwhile).
+  TerminalSession(const ConsoleStreams& streams, core::Requests& requests,
+                  std::function<void()> on_wait = {});
   ~TerminalSession() override;
   TerminalSession(const TerminalSession&) = delete;
   TerminalSession& operator=(const TerminalSession&) = delete;
@@ -59,7 +62,8 @@ class TerminalSession : public console::ScreenPresenter {
   void restore() noexcept;
 
   // Where a long search's status shows: over the last row of the shown screen; on standard
-  // error when no screen is shown and that is a terminal; nowhere with EQUALG_PROGRESS=0.
+  // error when no screen is shown and that is a terminal that can erase a line (not
+  // TERM=dumb); nowhere with EQUALG_PROGRESS=0.
   StatusLine status_line();
 
  private:
@@ -77,6 +81,7 @@ class TerminalSession : public console::ScreenPresenter {
   bool screen_is_output_ = false;
   int keyboard_fd_ = -1;
   int opened_screen_fd_ = -1;    // the terminal opened for the screen, closed at the end
+  int drawing_fd_ = -1;          // the screen opened again non-blocking, for the renderer
   int opened_keyboard_fd_ = -1;  // the terminal opened for the keyboard
   std::optional<RawMode> raw_mode_;
 };

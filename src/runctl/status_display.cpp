@@ -6,7 +6,7 @@ namespace equalg::runctl {
 SearchStatusDisplay::SearchStatusDisplay(const core::SolveState& state, platform::StatusLine line,
                                          core::Requests& requests, const RunClock& clock)
     : state_(state), requests_(requests), line_(std::move(line)) {
-  if (line_.width() > 0) ticker_.emplace(requests, clock);
+  if (line_.has_place()) ticker_.emplace(requests, clock);
 }
 
 void SearchStatusDisplay::searching(bool started) {
@@ -21,7 +21,9 @@ void SearchStatusDisplay::show() {
   if (!ticker_ || !ticker_->searching() || requests_.paused.load(std::memory_order_relaxed)) {
     return;
   }
-  line_.show(search_status(state_, ticker_->seconds(), line_.width()));
+  // The width now: the terminal may have been resized, or the run sent to the background.
+  const int width = line_.width();
+  if (width > 0) line_.show(search_status(state_, ticker_->seconds(), width));
 }
 
 void SearchStatusDisplay::clear() {

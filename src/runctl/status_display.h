@@ -15,8 +15,8 @@ namespace equalg::runctl {
 
 class SearchStatusDisplay {
  public:
-  // The status of the search in state, on line. A line with no place (width 0) shows nothing,
-  // and no ticker runs for it.
+  // The status of the search in state, on line. A line with no place shows nothing, and no
+  // ticker runs for it.
   SearchStatusDisplay(const core::SolveState& state, platform::StatusLine line,
                       core::Requests& requests, const RunClock& clock = steady_clock());
   SearchStatusDisplay(const SearchStatusDisplay&) = delete;
@@ -24,8 +24,9 @@ class SearchStatusDisplay {
 
   // A factor search starts (true), or has found its factor (false): the status goes then.
   void searching(bool started);
-  // The status is due: drawn now, at the line's width, while a search runs, unless the run is
-  // paused (a pause freezes the screen, the status included).
+  // The status is due: drawn now, at the line's width now, while a search runs, unless the
+  // run is paused (a pause freezes the screen, the status included) or the line takes none
+  // now (width 0: in the background).
   void show();
   // The status put away, and none after it until the next search: before an ending shows.
   void clear();

@@ -65,9 +65,29 @@ for case in "${refused[@]}"; do
   grep -qF -- "equalg: $want" "$tmp/err" || fail "'$args': said $(cat "$tmp/err")"
 done
 
+# An argument is shown as text, never as the bytes it holds: an escape sequence or a line end
+# in it would act on the terminal that shows the message.
+# printf format of the argument | how the message shows it
+shown=(
+  '\033[2J\033]0;owned\007|\x1b[2J\x1b]0;owned\x07'
+  'two\nlines|two\x0alines'
+  '\233c|\x9bc'
+  'caff\303\250|caff\xc3\xa8'
+  "back\\\\slash 'quoted'|back\\\\slash \\'quoted\\'"
+)
+for case in "${shown[@]}"; do
+  # shellcheck disable=SC2059  # the format is the case's own
+  arg=$(printf "${case%%|*}x")
+  arg=${arg%x}  # the x keeps a trailing line end of the argument
+  want="equalg: unknown argument '${case#*|}' (equalg takes none; try 'equalg --help')"
+  run "$arg"
+  [ "$status" -eq 2 ] || fail "'${case%%|*}': status $status, not 2"
+  [ "$(cat "$tmp/err")" = "$want" ] || fail "'${case%%|*}': said $(od -c "$tmp/err" | head -3)"
+done
+
 # An empty argument is an argument too.
 run ""
 [ "$status" -eq 2 ] || fail "empty argument: status $status, not 2"
 
 [ "$failures" -eq 0 ] || exit 1
-echo "ok: --help, --version and ${#refused[@]} refused argument lists"
+echo "ok: --help, --version, ${#refused[@]} refused argument lists, ${#shown[@]} arguments shown escaped"

@@ -16,6 +16,9 @@
 #   tt_wait_exit                       until the program has exited; sets TT_STATUS
 #   tt_expect_rows FIRST LINE ...      rows FIRST, FIRST+1, ... read exactly these lines
 #   tt_expect_tail LINE ...            rows 1..24 show the last 24 of all rows written so far
+#   tt_start_endless_search            a search that never ends, typed at the degree prompt
+#   tt_endless_input FILE              the same as a redirected standard input
+#   tt_shows_status / tt_count_status_rows   a long search's status on the screen
 #   tt_fail MESSAGE                    print MESSAGE and the screen, exit 1
 #
 # tmux drops the blanks at the end of every captured row, so every expected row is compared
@@ -104,6 +107,11 @@ tt_init() {
   [ -x "$TT_PROGRAM" ] || { echo "FAIL: $1 is not an executable program"; exit 1; }
   TT_DIR=$(mktemp -d)
   trap tt_cleanup EXIT
+  # tmux's folder of sockets (tmux-UID) goes into the work dir, which goes at the end, unless
+  # its path would be too long for a socket's name (108 bytes).
+  local socket
+  socket="$TT_DIR/tmux-$(id -u)/equalg-tt-$$-99"
+  if [ "${#socket}" -lt 100 ]; then export TMUX_TMPDIR=$TT_DIR; fi
 }
 
 tt_terminal_type() {
@@ -359,6 +367,21 @@ tt_equation_rows 2 1 -3 2 -- "x( 1 )= 2" "x( 2 )= 1" -- \
   "VALORE di P (x( 1 )): 0" "VALORE di P (x( 2 )): 0"
 TT_QUADRATIC_ROWS=("${TT_ROWS[@]}")
 
+# The endless search: (x - 1)(x^2 - 10^20), whose every grid start fails a guard at its first
+# iteration, so that it never ends and its status keeps coming, four times a second.
+TT_ENDLESS=(1 -1 -1E20 1E20)
+# Its keys for a redirected standard input, into the file FILE.
+tt_endless_input() {
+  {
+    printf '3\r'
+    printf '%s\r' "${TT_ENDLESS[@]}"
+  } >"$1"
+}
+# Rows of the screen that show a status (its first words), and how many.
+tt_status_rows() { tt_screen | grep -F -- "Fattore 1/1  " || true; }
+tt_count_status_rows() { tt_status_rows | grep -c . || true; }
+tt_shows_status() { tt_screen | grep -F -- "Fattore 1/1  " >/dev/null; }
+
 # The long search, degree 80: the product of the double factors (x^2+1)^2, (x^2+x+1)^2,
 # (x^2-x+1)^2, (x^2+2)^2, (x^2+x+2)^2, (x^2-x+2)^2, (x^2+2x+2)^2, (x^2-2x+2)^2, (x^2+3)^2 and
 # (x^2+x+3)^2 with x^40 + x^39 + ... + 1 (exact integers, made by multiplying the factors out).
@@ -393,3 +416,5 @@ tt_start_search() {
 
 # The long search of degree 80.
 tt_start_long_search() { tt_start_search 80 "${TT_LONG_SEARCH[@]}"; }
+# The endless search, at the degree prompt.
+tt_start_endless_search() { tt_start_search 3 "${TT_ENDLESS[@]}"; }

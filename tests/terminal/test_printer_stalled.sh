@@ -2,9 +2,10 @@
 # test_printer_stalled.sh: a printer that never takes a byte does not hang the program. The
 # printer is a FIFO: with no reader at all (the open would block), or with a reader that holds
 # it full and reads nothing (the writes would block). Alt+Ctrl+C and SIGINT act while it
-# stalls, and a printer that stays unready ends the run with "Device timeout" at the numbered
-# line whose output it refused. After every ending the terminal modes (stty -g) and the pane's
-# (cursor shown, scrolling region, ...) are those from before.
+# stalls, switching the echo off ends the wait, and a printer that stays unready ends the run
+# with "Device timeout" at the numbered line whose output it refused. After every ending the
+# terminal modes (stty -g) and the pane's (cursor shown, scrolling region, ...) are those from
+# before.
 source "$(dirname "$0")/lib.sh"
 tt_init "$@"
 
@@ -60,6 +61,19 @@ expect_break() {
 start_with_printer
 tt_hex 1b 03
 expect_break "no reader, Alt+Ctrl+C"
+
+# The echo switched off again while the open waits for a reader: the wait ends there, and the
+# dialogue goes on at once (a wait left running would end in "Device timeout" after 10 s).
+start_with_printer
+tt_hex 1b 10
+TT_TIMEOUT=5 tt_wait_prompt "a( 1 )? "
+tt_has_text "Device timeout" && tt_fail "echo off: the printer's wait still ran to its timeout"
+tt_hex 1b 03
+tt_wait_text "$TT_HIT_ANY_KEY"
+sleep 1  # the key wait begins after a brief pause that gives no sign
+tt_text y
+expect_restored "echo off while the open waits"
+tt_ok "no reader, the echo switched off while the open waits: the dialogue goes on"
 
 # A reader that holds the FIFO full: the writes must not block.
 exec 3<>"$fifo"

@@ -75,8 +75,10 @@ xv_init() {
   trap xv_cleanup EXIT
   # A display number nobody uses: Xvfb picks it and writes it on the descriptor.
   # -noreset: by default the server resets when its last client goes, and a terminal that
-  # connects during the reset finds no display.
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$XV_DIR/display" \
+  # connects during the reset finds no display. -nolisten unix: the clients reach it on
+  # Linux's abstract socket alone, so no /tmp/.X11-unix is made for it (its lock file in /tmp
+  # is the server's own, fixed there, and goes when it ends).
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -nolisten unix -noreset 3>"$XV_DIR/display" \
     >"$XV_DIR/xvfb.log" 2>&1 &
   XV_XVFB_PID=$!
   display_known() { [ -s "$XV_DIR/display" ]; }

@@ -154,8 +154,12 @@ TEST(PrinterDevice, AStalledPrinterTimesOut) {
   const std::string fifo = scratch.file("printer.fifo");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   int waits = 0;
+  const auto counted = [&waits] {
+    ++waits;
+    return true;
+  };
   {
-    PrinterDevice printer(fifo, [&waits] { ++waits; }, 200);
+    PrinterDevice printer(fifo, counted, 200);
     EXPECT_EQ(printer.write("x"), kDeviceTimeout) << "no reader: the open";
   }
   EXPECT_GT(waits, 0);
@@ -165,9 +169,43 @@ TEST(PrinterDevice, AStalledPrinterTimesOut) {
   while (::write(holder, full.data(), full.size()) > 0) {
   }
   waits = 0;
-  PrinterDevice printer(fifo, [&waits] { ++waits; }, 200);
+  PrinterDevice printer(fifo, counted, 200);
   EXPECT_EQ(printer.write("x"), kDeviceTimeout) << "a full FIFO: the write";
   EXPECT_GT(waits, 0);
+  close(holder);
+}
+
+// The echo switched off while the printer keeps the program waiting: on_wait says so, and the
+// wait ends there without a fault, in the open (no reader) and in the write (a full FIFO),
+// long before the timeout. A printer not opened then is opened at the next write.
+TEST(PrinterDevice, AWaitGivenUpEndsWithoutAFault) {
+  Scratch scratch;
+  const std::string fifo = scratch.file("printer.fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  constexpr int kLongTimeoutMs = 60'000;  // a wait that ran to it would hang the test
+  int waits = 0;
+  const auto echo_off_at_third_wait = [&waits] { return ++waits < 3; };
+  {
+    PrinterDevice printer(fifo, echo_off_at_third_wait, kLongTimeoutMs);
+    EXPECT_EQ(printer.write("x"), std::nullopt) << "no reader: the open";
+    EXPECT_EQ(waits, 3);
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_EQ(printer.write("y"), std::nullopt) << "opened now";
+    char got = 0;
+    EXPECT_EQ(read(reader, &got, 1), 1);
+    EXPECT_EQ(got, 'y');
+    close(reader);
+  }
+  const int holder = open(fifo.c_str(), O_RDWR | O_NONBLOCK);  // a reader that reads nothing
+  ASSERT_GE(holder, 0);
+  const std::string full(1 << 20, 'x');
+  while (::write(holder, full.data(), full.size()) > 0) {
+  }
+  waits = 0;
+  PrinterDevice printer(fifo, echo_off_at_third_wait, kLongTimeoutMs);
+  EXPECT_EQ(printer.write("x"), std::nullopt) << "a full FIFO: the write";
+  EXPECT_EQ(waits, 3);
   close(holder);
 }
 

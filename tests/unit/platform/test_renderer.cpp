@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -15,6 +16,8 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/pty_fixture.h"
+#include "platform/terminal.h"
 
 namespace equalg::platform {
 namespace {
@@ -256,6 +259,16 @@ void fill_region(ScreenModel& model, char first) {
   }
   model.move_cursor(model.scroll_bottom(), 1);
 }
+
+// A test that would hang on a write that waits for ever ends by SIGALRM instead, as a failure.
+class HangGuard {
+ public:
+  static constexpr unsigned kSeconds = 20;
+  HangGuard() { alarm(kSeconds); }
+  ~HangGuard() { alarm(0); }
+  HangGuard(const HangGuard&) = delete;
+  HangGuard& operator=(const HangGuard&) = delete;
+};
 
 std::string render(TerminalRenderer& renderer, ScreenModel& model) {
   std::string out;
@@ -508,6 +521,19 @@ class WrittenBytes {
   WrittenBytes& operator=(const WrittenBytes&) = delete;
 
   int fd() const { return fds_[1]; }
+  // The pipe filled up through a non-blocking description of its own (the renderer's stays
+  // blocking); the bytes it took.
+  std::size_t fill() {
+    const int filler_fd = open_nonblocking(fds_[1]);
+    EXPECT_GE(filler_fd, 0);
+    const std::string filler(4096, 'f');
+    std::size_t filled = 0;
+    for (ssize_t n; (n = write(filler_fd, filler.data(), filler.size())) > 0;) {
+      filled += static_cast<std::size_t>(n);
+    }
+    close(filler_fd);
+    return filled;
+  }
   std::string take() {
     std::string out;
     char buffer[4096];
@@ -607,6 +633,132 @@ TEST(TerminalRenderer, APresentUnderTheStatusPutsTheLastRowBack) {
   renderer.show_overlay("Fattore 2/2");
   term.feed(written.take());
   expect_overlay(term, model, "Fattore 2/2");
+}
+
+// A pipe held full, as a terminal that has stopped reading: what was written into it first,
+// and a thread that drains it to the end once started (the terminal reads again).
+class StalledTerminal {
+ public:
+  StalledTerminal() {
+    EXPECT_EQ(pipe(fds_), 0);
+    EXPECT_EQ(fcntl(fds_[1], F_SETFL, O_NONBLOCK), 0);
+    const std::string filler(4096, 'f');
+    for (ssize_t n; (n = write(fds_[1], filler.data(), filler.size())) > 0;) {
+      filled_ += static_cast<std::size_t>(n);
+    }
+  }
+  ~StalledTerminal() {
+    close_writer();
+    if (reader_.joinable()) reader_.join();
+    close(fds_[0]);
+  }
+  StalledTerminal(const StalledTerminal&) = delete;
+  StalledTerminal& operator=(const StalledTerminal&) = delete;
+
+  int fd() const { return fds_[1]; }
+  void read_again() {
+    if (reader_.joinable()) return;
+    reader_ = std::thread([this] {
+      char buffer[4096];
+      for (ssize_t n; (n = read(fds_[0], buffer, sizeof buffer)) > 0;) {
+        drained_.append(buffer, static_cast<std::size_t>(n));
+      }
+    });
+  }
+  // Everything written after the filler, once the writer is done.
+  std::string written_after_the_filler() {
+    close_writer();
+    read_again();
+    reader_.join();
+    EXPECT_GE(drained_.size(), filled_);
+    return drained_.substr(std::min(filled_, drained_.size()));
+  }
+
+ private:
+  void close_writer() {
+    if (fds_[1] >= 0) close(fds_[1]);
+    fds_[1] = -1;
+  }
+
+  int fds_[2] = {-1, -1};
+  std::size_t filled_ = 0;
+  std::string drained_;
+  std::thread reader_;
+};
+
+// While the terminal takes nothing the renderer's wait runs on_wait (the step check), and what
+// that does meanwhile goes out in order: a present (a repaint, a break's text) after the
+// bytes still waiting, a status not at all (it would cut into them).
+TEST(TerminalRenderer, WhatRunsWhileTheTerminalWaitsGoesOutInOrder) {
+  const HangGuard guard;
+  StalledTerminal stalled;
+  TerminalRenderer renderer(stalled.fd());
+  ScreenModel model;
+  put_text(model, "a( 4 )? 1E20");
+  int waits = 0;
+  renderer.set_on_wait([&] {
+    ++waits;
+    if (waits == 1) {
+      renderer.show_overlay("Fattore 1/1");  // due while the present waits: dropped
+      model.line_end();
+      put_text(model, "*Break*");
+      renderer.present(model);  // waits too: the next call lets the terminal read again
+    } else {
+      stalled.read_again();
+    }
+  });
+  renderer.present(model);
+  EXPECT_GE(waits, 2);
+  TestTerminal term(25, 80, U'#');
+  term.feed(stalled.written_after_the_filler());
+  expect_shows(term, model);
+}
+
+// The status never waits: a terminal that takes nothing now gets none (the descriptor is a
+// blocking one here, so that a write would hang the test), and the next one is drawn whole
+// once it reads again.
+TEST(TerminalRenderer, TheStatusIsDroppedWhileTheTerminalTakesNothing) {
+  const HangGuard guard;
+  WrittenBytes written;
+  TerminalRenderer renderer(written.fd());
+  ScreenModel model;
+  put_text(model, "a( 4 )? 1E20");
+  TestTerminal term(25, 80);
+  renderer.present(model);
+  term.feed(written.take());
+  const std::size_t filled = written.fill();
+  renderer.show_overlay("Fattore 1/1");
+  EXPECT_EQ(written.take().size(), filled) << "the status was not dropped";
+  renderer.show_overlay("Fattore 1/1");
+  term.feed(written.take());
+  expect_overlay(term, model, "Fattore 1/1");
+}
+
+// The status over a terminal made narrower than the screen (a pty of 25 columns under a
+// screen of 40): cut at the terminal's width now, so that it never wraps.
+TEST(TerminalRenderer, TheStatusIsCutAtTheTerminalsWidthNow) {
+  test_support::Pty pty;
+  winsize size{12, 40, 0, 0};
+  ASSERT_EQ(ioctl(pty.slave(), TIOCSWINSZ, &size), 0);
+  TerminalRenderer renderer(pty.slave());
+  ScreenModel model(12, 40);
+  put_text(model, "a( 4 )? 1E20");
+  TestTerminal term(12, 40);
+  renderer.present(model);
+  term.feed(pty.screen_bytes());
+  size.ws_col = 25;
+  ASSERT_EQ(ioctl(pty.slave(), TIOCSWINSZ, &size), 0);
+  const std::string status = "Fattore 1/1  partenza -100,-99  Alt+Ctrl+C ferma";
+  renderer.show_overlay(status);
+  term.feed(pty.screen_bytes());
+  for (int col = 1; col <= 40; ++col) {
+    SCOPED_TRACE(col);
+    const auto i = static_cast<std::size_t>(col - 1);
+    EXPECT_EQ(term.reversed(12, col), col <= 25);
+    EXPECT_EQ(term.at(12, col), col <= 25 ? static_cast<char32_t>(status[i]) : U' ');
+  }
+  EXPECT_EQ(term.row(), model.cursor_row());
+  EXPECT_EQ(term.col(), model.cursor_col());
 }
 
 // Random edits, scrolls, bells and cursor changes, presented now and then: after every

@@ -13,11 +13,14 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 
-#include "platform/terminal.h"
 #include "platform/pty_fixture.h"
+#include "platform/status_put_back.h"
+#include "platform/terminal.h"
 
 namespace equalg::platform {
 namespace {
@@ -168,8 +171,63 @@ TEST(Signals, AbortsRestoreTheTerminalFirst) {
   }
 }
 
-// A terminal that takes no output (its reader has stopped): the restore bytes are dropped
-// rather than waited for, the modes still go back, and the signal ends the program at once.
+// A long search's status showing: SIGTERM, SIGHUP and SIGTSTP write the bytes that put it
+// away (the latest prepared) before the terminal's restore; with no raw mode (the status on
+// standard error, both other streams redirected) those bytes alone; once the status is away,
+// none of them.
+TEST(Signals, TheStatusIsPutAwayBeforeTheTerminalIsGivenBack) {
+  struct Case {
+    int signal_number;
+    bool raw_mode;
+    bool dropped;
+    const char* why;
+  };
+  constexpr Case kCases[] = {
+      {SIGTERM, true, false, "the screen's last row put back, then the modes"},
+      {SIGHUP, true, false, "the same for a hangup"},
+      {SIGTSTP, true, false, "the same before a stop"},
+      {SIGTERM, false, false, "standard error's line cleared, no modes to put back"},
+      {SIGTSTP, false, false, "the same before a stop"},
+      {SIGTERM, true, true, "no status any more: the restore alone"},
+  };
+  constexpr std::string_view kPutBack = "\x1b" "7the last row\x1b" "8";
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.why);
+    Pty pty;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      setpgid(0, 0);  // a process group of its own, so that a stop is not discarded
+      std::optional<RawMode> raw;
+      if (c.raw_mode) raw.emplace(pty.slave(), pty.slave());
+      install_signal_handlers(requests);
+      StatusPutBack status(pty.slave());
+      status.prepare("an earlier row");
+      status.prepare(kPutBack);
+      if (c.dropped) status.drop();
+      raise(c.signal_number);
+      // cppcheck-suppress unreachableCode ; reached only if the signal neither ends nor stops
+      std::_Exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
+    if (c.signal_number == SIGTSTP) {
+      EXPECT_TRUE(WIFSTOPPED(status));
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+    } else {
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal_number);
+    }
+    std::string want = c.dropped ? "" : std::string(kPutBack);
+    if (c.raw_mode) want += kRestoreBytes;
+    EXPECT_EQ(pty.screen_bytes(), want);
+    EXPECT_TRUE(pty.cooked());
+  }
+}
+
+// A terminal that takes no output (its reader has stopped): the status's bytes and the restore
+// bytes are dropped rather than waited for, the modes still go back, and the signal ends the
+// program at once.
 TEST(Signals, EndingSignalsDoNotWaitForAStalledTerminal) {
   for (int signal_number : {SIGTERM, SIGHUP}) {
     SCOPED_TRACE(signal_number);
@@ -178,6 +236,8 @@ TEST(Signals, EndingSignalsDoNotWaitForAStalledTerminal) {
         {
           RawMode raw(pty.slave(), pty.slave());
           install_signal_handlers(requests);
+          StatusPutBack status(pty.slave());
+          status.prepare("the last row");
           tcflow(pty.slave(), TCOOFF);  // output suspended: a write waits for ever
           alarm(5);  // a handler that blocks ends by SIGALRM instead
           raise(signal_number);

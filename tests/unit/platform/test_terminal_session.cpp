@@ -7,6 +7,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "platform/pty_fixture.h"
@@ -47,6 +48,38 @@ TEST(TerminalSession, TheTerminalIsScreenAndKeyboardUntilRestored) {
   terminal.restore();
   EXPECT_TRUE(pty.cooked());
   EXPECT_EQ(pty.screen_bytes(), test_support::kRestoreBytes) << "nothing drawn, the modes put back";
+}
+
+// Both other streams redirected, standard error the pty: the status goes there, unless TERM
+// says the terminal cannot erase a line (it would pile up copies there).
+TEST(TerminalSession, TheStatusOnStandardErrorOnlyWhereALineCanBeErased) {
+  struct Case {
+    const char* term;
+    bool place;
+  };
+  constexpr Case kCases[] = {{"xterm-256color", true}, {"dumb", false}, {nullptr, true}};
+  const char* saved = std::getenv("TERM");
+  const std::string before = saved != nullptr ? saved : "";
+  Pty pty;
+  core::Requests requests;
+  const int null_fd = open("/dev/null", O_RDWR);
+  ASSERT_GE(null_fd, 0);
+  TerminalSession terminal({.input = null_fd, .output = null_fd, .error = pty.slave()}, requests);
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.term != nullptr ? c.term : "TERM unset");
+    if (c.term != nullptr) {
+      setenv("TERM", c.term, 1);
+    } else {
+      unsetenv("TERM");
+    }
+    EXPECT_EQ(terminal.status_line().has_place(), c.place);
+  }
+  if (saved != nullptr) {
+    setenv("TERM", before.c_str(), 1);
+  } else {
+    unsetenv("TERM");
+  }
+  close(null_fd);
 }
 
 // SIGWINCH or SIGCONT posts the repaint; the first to take it, the next present or the step
