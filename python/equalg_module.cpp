@@ -332,8 +332,9 @@ py::list solve_many(py::handle equations, std::optional<int> threads, const Boun
   std::vector<Coefficients> inputs;
   for (const py::handle equation : equations) inputs.push_back(to_coefficients(equation));
   const std::size_t count = inputs.size();
-  const std::size_t asked = threads ? static_cast<std::size_t>(std::max(1, *threads))
-                                    : py::len(py::module_::import("os").attr("sched_getaffinity")(0));
+  const std::size_t asked =
+      threads ? static_cast<std::size_t>(std::max(1, *threads))
+              : py::len(py::module_::import("os").attr("sched_getaffinity")(0));
   const std::size_t wanted = std::min({asked, count, kMostThreads});
 
   std::vector<std::optional<equalg::Solution>> results(count);
@@ -521,8 +522,8 @@ transcript: bytes the program writes to a redirected standard output for these r
 A Solution comes from solve(), solve_many() or pickle. One made otherwise
 (Solution.__new__) has no state: its fields and pickling raise TypeError. Unpickling a
 state that no solve gives raises ValueError.)")
-      .def_property_readonly("roots",
-                             [](py::handle self) { return to_array(state_of(self).solution.roots); })
+      .def_property_readonly(
+          "roots", [](py::handle self) { return to_array(state_of(self).solution.roots); })
       .def_property_readonly(
           "residuals", [](py::handle self) { return to_array(state_of(self).solution.residuals); })
       .def_property_readonly("iterations",
@@ -532,12 +533,12 @@ state that no solve gives raises ValueError.)")
                                                    return static_cast<long long>(f.iterations);
                                                  });
                              })
-      .def_property_readonly("tolerance_exponents",
-                             [](py::handle self) {
-                               return per_factor(
-                                   state_of(self).solution,
-                                   [](const equalg::FactorSearch& f) { return f.tolerance_exponent; });
-                             })
+      .def_property_readonly(
+          "tolerance_exponents",
+          [](py::handle self) {
+            return per_factor(state_of(self).solution,
+                              [](const equalg::FactorSearch& f) { return f.tolerance_exponent; });
+          })
       .def_property_readonly("factors",
                              [](py::handle self) {
                                return per_factor(state_of(self).solution,

@@ -65,7 +65,9 @@ void after_fork_in_parent() noexcept {
 void after_fork_in_child() noexcept {
   if (Ticker* t = current.load(std::memory_order_relaxed)) {
     for (const Ticker::Attached& solve : t->solves) {
-      if (pthread_equal(solve.thread, pthread_self()) != 0) solve.requests->post(core::kPollRequest);
+      if (pthread_equal(solve.thread, pthread_self()) != 0) {
+        solve.requests->post(core::kPollRequest);
+      }
     }
     t->mutex.unlock();  // its solves detach from it under the lock
     current.store(nullptr, std::memory_order_relaxed);

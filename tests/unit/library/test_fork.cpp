@@ -18,13 +18,13 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using namespace std::chrono_literals;
+using std::chrono::milliseconds;
 
 // x^2 + 10^200: every start is abandoned, so the search never ends.
 const std::vector<double> kEndless = {1, 0, 1e200};
 const std::vector<double> kQuadratic = {1, -3, 2};
 // How long a child may take before it counts as hung: far above what a working child needs.
-constexpr auto kHungAfter = 20s;
+constexpr auto kHungAfter = std::chrono::seconds(20);
 
 // The child's exit status; 128 + the signal that ended it; -1 when it was hung and killed.
 int wait_for(pid_t child) {
@@ -38,20 +38,21 @@ int wait_for(pid_t child) {
       waitpid(child, &status, 0);
       return -1;
     }
-    std::this_thread::sleep_for(1ms);
+    std::this_thread::sleep_for(milliseconds(1));
   }
 }
 
 // 0 when both bounds end the endless search in this process; else which did not.
 int bounds_end_solves() {
   try {
-    equalg::solve(kEndless, {.deadline = Clock::now() + 20ms});
+    equalg::solve(kEndless, {.deadline = Clock::now() + milliseconds(20)});
     return 1;
   } catch (const equalg::Cancelled&) {
   }
   const auto start = Clock::now();
   try {
-    equalg::solve(kEndless, {.cancel = [start] { return Clock::now() - start > 20ms; }});
+    equalg::solve(kEndless,
+                  {.cancel = [start] { return Clock::now() - start > milliseconds(20); }});
     return 2;
   } catch (const equalg::Cancelled&) {
   }
@@ -66,7 +67,8 @@ int in_child(int (*body)()) {
 
 // The parent's ticker has run before the fork; the child has no thread of it.
 TEST(LibraryFork, ChildOfAParentThatPolled) {
-  EXPECT_THROW(equalg::solve(kEndless, {.deadline = Clock::now() + 10ms}), equalg::Cancelled);
+  EXPECT_THROW(equalg::solve(kEndless, {.deadline = Clock::now() + milliseconds(10)}),
+               equalg::Cancelled);
   EXPECT_EQ(in_child(bounds_end_solves), 0);
 }
 
@@ -94,7 +96,7 @@ TEST(LibraryFork, FromInsideACancelCallback) {
   pid_t child = -1;
   bool cancelled = false;
   try {
-    equalg::solve(kEndless, {.deadline = Clock::now() + 200ms, .cancel = [&child] {
+    equalg::solve(kEndless, {.deadline = Clock::now() + milliseconds(200), .cancel = [&child] {
                                if (child == -1) child = fork();
                                return false;
                              }});
