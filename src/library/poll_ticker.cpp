@@ -51,6 +51,10 @@ namespace {
 std::mutex making;
 std::atomic<Ticker*> current{nullptr};
 bool fork_handlers_set = false;  // guarded by making
+// After a thread could not be started, the next try waits this long: a failing start costs
+// about as much as a small solve, and the limit that made it fail seldom lifts at once.
+constexpr std::chrono::seconds kRetryAfter{1};
+std::chrono::steady_clock::time_point next_try{};  // guarded by making
 
 void before_fork() noexcept {
   making.lock();
@@ -80,6 +84,8 @@ Ticker* ticker() {
   if (Ticker* t = current.load(std::memory_order_acquire)) return t;
   const std::lock_guard lock(making);
   if (Ticker* t = current.load(std::memory_order_relaxed)) return t;
+  const auto now = std::chrono::steady_clock::now();
+  if (now < next_try) return nullptr;
   if (!fork_handlers_set) {
     if (pthread_atfork(before_fork, after_fork_in_parent, after_fork_in_child) != 0) return nullptr;
     fork_handlers_set = true;
@@ -90,6 +96,7 @@ Ticker* ticker() {
     std::thread([made] { made->run(); }).detach();
   } catch (const std::exception&) {  // a thread limit, or no memory for its stack
     delete made;
+    next_try = now + kRetryAfter;
     return nullptr;
   }
   current.store(made, std::memory_order_release);
