@@ -17,7 +17,8 @@ class Cancelled(Exception):
     """A solve ended by its timeout or its cancel callable."""
 
 class Solution:
-    """The results of one equation."""
+    """The results of one equation. Only a solve or pickle makes one with a state: the
+    fields of one made by Solution.__new__ alone raise TypeError."""
 
     @property
     def roots(self) -> npt.NDArray[np.complex128]: ...
@@ -34,15 +35,19 @@ class Solution:
 
 Coefficients = Sequence[float] | npt.NDArray[np.floating]
 
+# timeout: seconds; 0 or less cancels before the first step, inf (or beyond the steady
+# clock's end) is no limit, NaN raises ValueError. cancel: its answer taken for its truth.
 def solve(
     coefficients: Coefficients,
     *,
     transcript: bool = True,
     seconds: Optional[float] = None,
     timeout: Optional[float] = None,
-    cancel: Optional[Callable[[], bool]] = None,
+    cancel: Optional[Callable[[], object]] = None,
 ) -> Solution: ...
 def roots(coefficients: Coefficients) -> npt.NDArray[np.complex128]: ...
+# threads: at most one per equation and at most 256; fewer where fewer can be started,
+# RuntimeError where none can.
 @overload
 def solve_many(
     equations: Iterable[Coefficients],

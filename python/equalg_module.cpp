@@ -1,6 +1,9 @@
 // equalg_module.cpp: the Python module equalg over libequalg. Every solve runs with the GIL
 // released; a solve checks for signals (Ctrl+C) every few milliseconds, so KeyboardInterrupt
 // ends even a search that would last for ever.
+#include <cxxabi.h>
+#include <unistd.h>
+
 #include <pybind11/eval.h>
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
@@ -9,8 +12,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -50,9 +55,9 @@ class Cancelled(Exception):
     """A solve ended by its timeout or its cancel callable."""
 )";
 
-// Kept for the life of the process (never released: they would outlive the interpreter).
-py::handle fault_type;
-py::handle cancelled_type;
+// The module's own classes, looked up where they are raised: the module keeps nothing of its
+// own outside itself (no process-wide state).
+py::object module_class(const char* name) { return py::module_::import("equalg").attr(name); }
 
 // Real numbers only: a cast would drop the imaginary part of a complex one without a word,
 // and read a string's digits in Python's way, not the program's (parse_number does that).
@@ -74,54 +79,150 @@ py::array_t<std::complex<double>> to_array(const std::vector<std::complex<double
   return array;
 }
 
+/* ===== The bounds of a solve ===== */
+
+using Clock = std::chrono::steady_clock;
+
 struct Bounds {
   std::optional<float> seconds;
-  std::optional<double> timeout;  // seconds from the start of each solve
+  std::optional<double> timeout;  // seconds from the start of each solve; never NaN
   bool transcript = false;
 };
+
+// The bounds of one call: a timeout that is not a number is refused, as seconds is.
+Bounds bounds_of(std::optional<float> seconds, std::optional<double> timeout, bool transcript) {
+  if (timeout && std::isnan(*timeout)) throw py::value_error("equalg: the timeout is not a number");
+  return {seconds, timeout, transcript};
+}
+
+// The deadline timeout seconds from now. 0 or less: now, so that the solve ends before its first
+// step, every time. Past the steady clock's end (inf, and anything from about 292 years after
+// the machine's start on): no deadline at all, never one that has already passed.
+std::optional<Clock::time_point> deadline_after(double timeout) {
+  const Clock::time_point now = Clock::now();
+  if (timeout <= 0) return now;
+  const double left = std::chrono::duration<double>(Clock::time_point::max() - now).count();
+  if (!(timeout < left - 1)) return std::nullopt;  // a second's margin for the rounding below
+  return now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(timeout));
+}
 
 equalg::SolveOptions options_of(const Bounds& bounds) {
   equalg::SolveOptions options;
   options.transcript = bounds.transcript;
   options.seconds = bounds.seconds;
-  if (bounds.timeout) {
-    options.deadline = std::chrono::steady_clock::now() +
-                       std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                           std::chrono::duration<double>(*bounds.timeout));
-  }
+  if (bounds.timeout) options.deadline = deadline_after(*bounds.timeout);
   return options;
 }
 
-// What a Python exception raised while the GIL was released becomes: kept, raised again once
-// the GIL is held.
-struct PythonError {
-  std::optional<py::error_already_set> error;
+/* ===== The GIL around a solve ===== */
+
+bool interpreter_finalizing() {
+#if PY_VERSION_HEX >= 0x030D0000
+  return Py_IsFinalizing() != 0;
+#else
+  return _Py_IsFinalizing() != 0;
+#endif
+}
+
+// The calling thread's GIL, given up while a solve runs and taken back only by take(), a
+// plain call and never a destructor. At the interpreter's exit, taking the GIL is where Python
+// ends any other thread (pthread_exit, an unwind that no destructor may meet and that would
+// release Python objects without the GIL on its way through the binding): such a thread is
+// parked there instead, for good, and the process ends as Python ends it.
+class Gil {
+ public:
+  Gil() : state_(PyEval_SaveThread()) {}
+  Gil(const Gil&) = delete;
+  Gil& operator=(const Gil&) = delete;
+
+  // stop, when given, is set before the thread parks: the threads it stops are not waited for.
+  void take(std::atomic<bool>* stop = nullptr) {
+    try {
+      PyEval_RestoreThread(state_);
+    } catch (abi::__forced_unwind&) {
+      if (!interpreter_finalizing()) throw;
+      if (stop != nullptr) stop->store(true);
+      for (;;) pause();
+    }
+  }
+  void give() { PyEval_SaveThread(); }
+
+ private:
+  PyThreadState* state_;
+};
+
+// Runs work(gil) with the GIL released (work gives back every time it takes it); returns its
+// value, or throws its exception, once the GIL is held again.
+template <typename Work>
+auto without_gil(Work work) {
+  Gil gil;
+  std::optional<decltype(work(gil))> result;
+  std::exception_ptr error;
+  try {
+    result.emplace(work(gil));
+  } catch (abi::__forced_unwind&) {
+    throw;  // the thread is being ended: it must not take the GIL again
+  } catch (...) {
+    error = std::current_exception();
+  }
+  gil.take();
+  if (error) std::rethrow_exception(error);
+  return std::move(*result);
+}
+
+// A Python error raised while the GIL was taken for a poll, kept as the interpreter's own
+// references until the GIL is held for good: nothing that needs the GIL to be released lives
+// while it is given up. Raised again after the solve.
+class PendingError {
+ public:
+  bool set() const { return type_ != nullptr; }
+  void fetch() { PyErr_Fetch(&type_, &value_, &traceback_); }  // with the GIL
+  // With the GIL, after the solve: the error raised again, if there is one.
+  void raise_if_set() {
+    if (!set()) return;
+    PyErr_Restore(type_, value_, traceback_);
+    type_ = value_ = traceback_ = nullptr;
+    throw py::error_already_set();
+  }
+
+ private:
+  PyObject* type_ = nullptr;
+  PyObject* value_ = nullptr;
+  PyObject* traceback_ = nullptr;
 };
 
 // Called by the solve every few milliseconds, without the GIL: takes it, runs the signal
-// handlers (SIGINT raises KeyboardInterrupt) and the user's cancel callable.
-bool python_cancel(PythonError& pending, const py::object& cancel) {
-  py::gil_scoped_acquire gil;
-  if (PyErr_CheckSignals() != 0) {
-    pending.error.emplace();
-    return true;
+// handlers (SIGINT raises KeyboardInterrupt) and the user's cancel callable, whose answer is
+// taken for its truth value, as `if` would take it; gives it back. An error in either cancels
+// the solve and is kept for the caller.
+bool python_cancel(Gil& gil, PendingError& pending, py::handle cancel) {
+  gil.take();
+  bool stop = PyErr_CheckSignals() != 0;
+  if (!stop && !cancel.is_none()) {
+    PyObject* const answer = PyObject_CallNoArgs(cancel.ptr());
+    stop = answer == nullptr || PyObject_IsTrue(answer) != 0;  // -1: its __bool__ raised
+    Py_XDECREF(answer);
   }
-  return !cancel.is_none() && cancel().cast<bool>();
+  if (PyErr_Occurred() != nullptr) pending.fetch();
+  gil.give();
+  return stop;
 }
 
-equalg::Solution solve_released(const Coefficients& a, const Bounds& bounds,
-                                const py::object& cancel) {
-  PythonError pending;
-  equalg::SolveOptions options = options_of(bounds);
-  options.cancel = [&] { return python_cancel(pending, cancel); };
+equalg::Solution solve_released(const Coefficients& a, const Bounds& bounds, py::handle cancel) {
+  PendingError pending;
   try {
-    py::gil_scoped_release released;
-    return equalg::solve(a, options);
+    return without_gil([&](Gil& gil) {
+      equalg::SolveOptions options = options_of(bounds);
+      options.cancel = [&] { return python_cancel(gil, pending, cancel); };
+      return equalg::solve(a, options);
+    });
   } catch (const equalg::Cancelled&) {
-    if (pending.error) throw *pending.error;
+    pending.raise_if_set();
     throw;
   }
 }
+
+/* ===== Errors ===== */
 
 py::object solution_object(equalg::Solution solution);
 
@@ -132,9 +233,9 @@ py::object error_object(const std::exception_ptr& error) {
   try {
     std::rethrow_exception(error);
   } catch (const equalg::Fault& fault) {
-    return fault_type(fault.code(), fault.text(), fault.line());
+    return module_class("Fault")(fault.code(), fault.text(), fault.line());
   } catch (const equalg::Cancelled& cancelled) {
-    return cancelled_type(cancelled.what());
+    return module_class("Cancelled")(cancelled.what());
   } catch (const std::invalid_argument& refused) {
     return py::module_::import("builtins").attr("ValueError")(refused.what());
   }
@@ -147,6 +248,18 @@ py::object error_object(const std::exception_ptr& error) {
   throw py::error_already_set();
 }
 
+// work(), an error of its solve raised in Python as error_object makes it.
+template <typename Work>
+auto translated(Work work) {
+  try {
+    return work();
+  } catch (abi::__forced_unwind&) {
+    throw;  // the thread is being ended: nothing to raise
+  } catch (...) {
+    raise_error(std::current_exception());
+  }
+}
+
 // One value per factor search, in the order found.
 template <typename Field>
 auto per_factor(const equalg::Solution& solution, Field field) {
@@ -156,27 +269,81 @@ auto per_factor(const equalg::Solution& solution, Field field) {
   return values;
 }
 
+/* ===== solve_many ===== */
+
+// The most threads one call starts: many times the cores of a large machine, each solve being
+// bound by a core; every thread costs its stack (8 MiB of address space by default).
+constexpr std::size_t kMostThreads = 256;
+
+// The threads of one solve_many: as many as can be started, up to the number asked for (a
+// thread limit or the address space may allow fewer), each running the same work; stopped
+// and joined however the call ends.
+class Workers {
+ public:
+  explicit Workers(std::atomic<bool>& stop) : stop_(stop) {}
+  ~Workers() {
+    stop_.store(true);
+    for (std::thread& thread : threads_) thread.join();
+  }
+  Workers(const Workers&) = delete;
+  Workers& operator=(const Workers&) = delete;
+
+  // How many of count threads running work() could be started.
+  std::size_t start(std::size_t count, const std::function<void()>& work) {
+    threads_.reserve(count);
+    for (std::size_t t = 0; t < count; ++t) {
+      {
+        const std::lock_guard lock(mutex_);
+        ++running_;
+      }
+      try {
+        threads_.emplace_back([this, &work] {
+          work();
+          const std::lock_guard lock(mutex_);
+          if (--running_ == 0) finished_.notify_all();
+        });
+      } catch (const std::exception&) {  // std::system_error: no thread; bad_alloc: no stack
+        const std::lock_guard lock(mutex_);
+        --running_;
+        break;
+      }
+    }
+    return threads_.size();
+  }
+
+  // Whether every thread has done its work, waiting for it at most period.
+  bool finished_within(std::chrono::milliseconds period) {
+    std::unique_lock lock(mutex_);
+    return finished_.wait_for(lock, period, [this] { return running_ == 0; });
+  }
+
+ private:
+  std::atomic<bool>& stop_;
+  std::vector<std::thread> threads_;
+  std::mutex mutex_;
+  std::condition_variable finished_;
+  std::size_t running_ = 0;  // guarded by mutex_
+};
+
 // solve_many: the equations shared out among threads by a running index; the caller's thread
 // waits without the GIL, checking for signals, and stops every thread on KeyboardInterrupt.
-py::list solve_many(const py::iterable& equations, std::optional<int> threads,
-                    const Bounds& bounds, bool return_exceptions) {
+py::list solve_many(py::handle equations, std::optional<int> threads, const Bounds& bounds,
+                    bool return_exceptions) {
   std::vector<Coefficients> inputs;
   for (const py::handle equation : equations) inputs.push_back(to_coefficients(equation));
   const std::size_t count = inputs.size();
-  std::size_t workers = threads ? static_cast<std::size_t>(std::max(1, *threads))
-                                : py::len(py::module_::import("os").attr("sched_getaffinity")(0));
-  workers = std::max<std::size_t>(1, std::min(workers, count));
+  const std::size_t asked =
+      threads ? static_cast<std::size_t>(std::max(1, *threads))
+              : py::len(py::module_::import("os").attr("sched_getaffinity")(0));
+  const std::size_t wanted = std::min({asked, count, kMostThreads});
 
   std::vector<std::optional<equalg::Solution>> results(count);
   std::vector<std::exception_ptr> errors(count);
   std::atomic<std::size_t> next{0};
   std::atomic<bool> stop{false};
   std::atomic<std::size_t> first_failure{count};  // the equation whose error stopped the rest
-  std::mutex mutex;
-  std::condition_variable finished;
-  std::size_t running = workers;
 
-  auto work = [&] {
+  const std::function<void()> work = [&] {
     for (std::size_t i; !stop.load() && (i = next.fetch_add(1)) < count;) {
       equalg::SolveOptions options = options_of(bounds);
       options.cancel = [&stop] { return stop.load(std::memory_order_relaxed); };
@@ -191,31 +358,26 @@ py::list solve_many(const py::iterable& equations, std::optional<int> threads,
         }
       }
     }
-    const std::lock_guard lock(mutex);
-    if (--running == 0) finished.notify_all();
   };
 
-  std::optional<py::error_already_set> interrupted;
-  {
-    py::gil_scoped_release released;
-    std::vector<std::thread> pool;
-    for (std::size_t t = 0; t < workers; ++t) pool.emplace_back(work);
-    std::unique_lock lock(mutex);
-    while (!finished.wait_for(lock, std::chrono::milliseconds(10), [&] { return running == 0; })) {
-      lock.unlock();
-      {
-        py::gil_scoped_acquire gil;
-        if (!interrupted && PyErr_CheckSignals() != 0) {
-          interrupted.emplace();
-          stop.store(true);
-        }
+  PendingError interrupted;
+  const std::size_t started = without_gil([&](Gil& gil) {
+    Workers workers(stop);  // joined before the GIL is taken back
+    const std::size_t running = workers.start(wanted, work);
+    while (running > 0 && !workers.finished_within(std::chrono::milliseconds(10))) {
+      gil.take(&stop);
+      if (!interrupted.set() && PyErr_CheckSignals() != 0) {
+        interrupted.fetch();
+        stop.store(true);
       }
-      lock.lock();
+      gil.give();
     }
-    lock.unlock();
-    for (std::thread& thread : pool) thread.join();
+    return running;
+  });
+  interrupted.raise_if_set();
+  if (started == 0 && count > 0) {
+    throw std::runtime_error("equalg: no thread could be started for solve_many");
   }
-  if (interrupted) throw *interrupted;
   if (first_failure < count) raise_error(errors[first_failure]);
 
   py::list out;
@@ -240,6 +402,87 @@ py::object solution_object(equalg::Solution solution) {
   return py::cast(PySolution{std::move(solution), has});
 }
 
+/* ===== A Solution's state ===== */
+
+// The state of a Solution object, or null. Only a solve or a good pickle gives one: an object
+// that Solution.__new__ made and nothing completed has none (its memory was never written).
+const PySolution* state_if_any(py::handle self) {
+  if (!py::isinstance<PySolution>(self)) return nullptr;
+  auto* const instance = reinterpret_cast<py::detail::instance*>(self.ptr());
+  const py::detail::value_and_holder held =
+      instance->get_value_and_holder(py::detail::get_type_info(typeid(PySolution)));
+  return held.holder_constructed() ? held.value_ptr<PySolution>() : nullptr;
+}
+
+const PySolution& state_of(py::handle self) {
+  const PySolution* const state = state_if_any(self);
+  if (state == nullptr) {
+    throw py::type_error("equalg: this Solution has no state (no solve or pickle made it)");
+  }
+  return *state;
+}
+
+using PickledFactor = std::tuple<double, int, double, double>;  // iterations, exponent, r, s
+
+// The pickled state: (roots, residuals, [(iterations, exponent, r, s), ...], transcript or None).
+py::tuple pickled(const PySolution& s) {
+  std::vector<PickledFactor> factors;
+  for (const auto& f : s.solution.factors) {
+    factors.emplace_back(f.iterations, f.tolerance_exponent, f.r, f.s);
+  }
+  return py::make_tuple(s.solution.roots, s.solution.residuals, factors,
+                        s.has_transcript ? py::object(py::bytes(s.solution.transcript))
+                                         : py::object(py::none()));
+}
+
+bool finite(std::complex<double> z) { return std::isfinite(z.real()) && std::isfinite(z.imag()); }
+
+// A count of iterations as a solve holds it: whole, from 0 up, exact in binary64.
+bool iteration_count(double iterations) {
+  return iterations >= 0 && iterations <= 0x1p53 && iterations == std::floor(iterations);
+}
+
+// A Solution from a pickled state; ValueError for any state a solve cannot give (a degree
+// outside 2 .. 80, a count of factors other than n / 2, values that are not finite numbers,
+// iterations that are not a count), which the properties could not show.
+PySolution unpickled(py::handle state) {
+  const auto refuse = [](const char* why) {
+    return py::value_error(std::string("equalg: not the state of a Solution: ") + why);
+  };
+  if (!py::isinstance<py::tuple>(state) || py::len(state) != 4) throw refuse("not a 4-tuple");
+  const auto fields = py::reinterpret_borrow<py::tuple>(state);
+  PySolution s;
+  std::vector<PickledFactor> factors;
+  try {
+    s.solution.roots = fields[0].cast<std::vector<std::complex<double>>>();
+    s.solution.residuals = fields[1].cast<std::vector<std::complex<double>>>();
+    factors = fields[2].cast<std::vector<PickledFactor>>();
+  } catch (const py::cast_error&) {
+    throw refuse("a field of the wrong type");
+  }
+  const std::size_t n = s.solution.roots.size();
+  if (n < std::size_t{equalg::kMinDegree} || n > std::size_t{equalg::kMaxDegree} ||
+      s.solution.residuals.size() != n || factors.size() != n / 2) {
+    throw refuse("its numbers of roots, residuals and factors");
+  }
+  if (!std::all_of(s.solution.roots.begin(), s.solution.roots.end(), finite) ||
+      !std::all_of(s.solution.residuals.begin(), s.solution.residuals.end(), finite)) {
+    throw refuse("a value that is not finite");
+  }
+  for (const auto& [iterations, exponent, r, s_of_factor] : factors) {
+    if (!iteration_count(iterations)) throw refuse("iterations that are not a count");
+    if (!std::isfinite(r) || !std::isfinite(s_of_factor)) throw refuse("a factor not finite");
+    s.solution.factors.push_back({iterations, exponent, r, s_of_factor});
+  }
+  const py::handle transcript = fields[3];
+  s.has_transcript = !transcript.is_none();
+  if (s.has_transcript && !py::isinstance<py::bytes>(transcript)) {
+    throw refuse("a transcript that is not bytes");
+  }
+  if (s.has_transcript) s.solution.transcript = transcript.cast<std::string>();
+  return s;
+}
+
 }  // namespace
 
 PYBIND11_MODULE(equalg, m) {
@@ -255,11 +498,14 @@ digits: the roots are the very values the program writes, the transcript its ver
 
 Coefficients come highest power first, a(1) .. a(n+1), as the program asks for them; the
 degree n is 2 to 80 and a(1) is not 0, else ValueError. A fault of the solve raises
-equalg.Fault; Ctrl+C raises KeyboardInterrupt within a few milliseconds.)";
+equalg.Fault; Ctrl+C raises KeyboardInterrupt within a few milliseconds.
+
+Timeouts, cancel callables and Ctrl+C work as well in a child made by fork() (a
+multiprocessing pool among them), whatever the parent was doing. A thread still inside a
+solve when the interpreter exits is stopped there, and the process ends with the status and
+the output Python gives it.)";
 
   py::exec(kExceptions, m.attr("__dict__"));
-  fault_type = py::object(m.attr("Fault")).release();
-  cancelled_type = py::object(m.attr("Cancelled")).release();
 
   py::class_<PySolution>(m, "Solution", R"(The results of one equation.
 
@@ -271,70 +517,59 @@ tolerance_exponents: per factor search, e with the accepted tolerance 10**e
 factors: per factor search, (r, s) of the factor x**2 - r*x - s
 transcript: bytes the program writes to a redirected standard output for these results,
     from the rule line through the last "VALORE di P" line (and the timing line when
-    solve() was given seconds), CR LF, code page 437; None when not asked for)")
-      .def_property_readonly("roots", [](const PySolution& s) { return to_array(s.solution.roots); })
-      .def_property_readonly("residuals",
-                             [](const PySolution& s) { return to_array(s.solution.residuals); })
+    solve() was given seconds), CR LF, code page 437; None when not asked for
+
+A Solution comes from solve(), solve_many() or pickle. One made otherwise
+(Solution.__new__) has no state: its fields and pickling raise TypeError. Unpickling a
+state that no solve gives raises ValueError.)")
+      .def_property_readonly(
+          "roots", [](py::handle self) { return to_array(state_of(self).solution.roots); })
+      .def_property_readonly(
+          "residuals", [](py::handle self) { return to_array(state_of(self).solution.residuals); })
       .def_property_readonly("iterations",
-                             [](const PySolution& s) {
-                               return per_factor(s.solution, [](const equalg::FactorSearch& f) {
-                                 return static_cast<long long>(f.iterations);
-                               });
+                             [](py::handle self) {
+                               return per_factor(state_of(self).solution,
+                                                 [](const equalg::FactorSearch& f) {
+                                                   return static_cast<long long>(f.iterations);
+                                                 });
                              })
-      .def_property_readonly("tolerance_exponents",
-                             [](const PySolution& s) {
-                               return per_factor(s.solution, [](const equalg::FactorSearch& f) {
-                                 return f.tolerance_exponent;
-                               });
-                             })
+      .def_property_readonly(
+          "tolerance_exponents",
+          [](py::handle self) {
+            return per_factor(state_of(self).solution,
+                              [](const equalg::FactorSearch& f) { return f.tolerance_exponent; });
+          })
       .def_property_readonly("factors",
-                             [](const PySolution& s) {
-                               return per_factor(s.solution, [](const equalg::FactorSearch& f) {
-                                 return std::pair<double, double>(f.r, f.s);
-                               });
+                             [](py::handle self) {
+                               return per_factor(state_of(self).solution,
+                                                 [](const equalg::FactorSearch& f) {
+                                                   return std::pair<double, double>(f.r, f.s);
+                                                 });
                              })
       .def_property_readonly("transcript",
-                             [](const PySolution& s) -> py::object {
+                             [](py::handle self) -> py::object {
+                               const PySolution& s = state_of(self);
                                if (!s.has_transcript) return py::none();
                                return py::bytes(s.solution.transcript);
                              })
       .def("__repr__",
-           [](const PySolution& s) {
-             return "<equalg.Solution of degree " + std::to_string(s.solution.roots.size()) + ">";
+           [](py::handle self) {
+             const PySolution* const s = state_if_any(self);
+             if (s == nullptr) return std::string("<equalg.Solution without a state>");
+             return "<equalg.Solution of degree " + std::to_string(s->solution.roots.size()) + ">";
            })
-      .def(py::pickle(
-          [](const PySolution& s) {
-            std::vector<std::tuple<double, int, double, double>> factors;
-            for (const auto& f : s.solution.factors) {
-              factors.emplace_back(f.iterations, f.tolerance_exponent, f.r, f.s);
-            }
-            return py::make_tuple(s.solution.roots, s.solution.residuals, factors,
-                                  s.has_transcript ? py::object(py::bytes(s.solution.transcript))
-                                                   : py::object(py::none()));
-          },
-          [](const py::tuple& t) {
-            PySolution s;
-            s.solution.roots = t[0].cast<std::vector<std::complex<double>>>();
-            s.solution.residuals = t[1].cast<std::vector<std::complex<double>>>();
-            for (const auto& [it, tol, r, sv] :
-                 t[2].cast<std::vector<std::tuple<double, int, double, double>>>()) {
-              s.solution.factors.push_back({it, tol, r, sv});
-            }
-            s.has_transcript = !t[3].is_none();
-            if (s.has_transcript) s.solution.transcript = t[3].cast<std::string>();
-            return s;
-          }));
+      .def(py::pickle([](py::handle self) -> py::object { return pickled(state_of(self)); },
+                      [](const py::object& state) { return unpickled(state); }));
 
+  // The functions take their Python arguments as handles: the call's own references keep
+  // them alive, and no reference of the binding's is left to release without the GIL.
   m.def(
       "solve",
-      [](const py::object& coefficients, bool transcript, std::optional<float> seconds,
-         std::optional<double> timeout, const py::object& cancel) {
+      [](py::handle coefficients, bool transcript, std::optional<float> seconds,
+         std::optional<double> timeout, py::handle cancel) {
         const Coefficients a = to_coefficients(coefficients);
-        try {
-          return solution_object(solve_released(a, {seconds, timeout, transcript}, cancel));
-        } catch (...) {
-          raise_error(std::current_exception());
-        }
+        const Bounds bounds = bounds_of(seconds, timeout, transcript);
+        return translated([&] { return solution_object(solve_released(a, bounds, cancel)); });
       },
       py::arg("coefficients"), py::kw_only(), py::arg("transcript") = true,
       py::arg("seconds") = py::none(), py::arg("timeout") = py::none(),
@@ -345,18 +580,17 @@ coefficients: a(1) .. a(n+1), highest power first, n from 2 to 80, a(1) != 0
 transcript: keep the bytes of the results (True by default)
 seconds: the figure of the timing line "tempo impiegato: ... secondi"; None leaves the
     line out
-timeout: seconds after which the solve raises equalg.Cancelled
-cancel: a callable polled every few milliseconds; returning True raises equalg.Cancelled)");
+timeout: seconds after which the solve raises equalg.Cancelled. 0 or less: Cancelled
+    before the first step, every time; inf, or a timeout past the steady clock's end
+    (about 292 years), no limit; NaN raises ValueError
+cancel: a callable polled every few milliseconds; a true answer (as `if` takes it)
+    raises equalg.Cancelled, an exception it raises reaches the caller)");
 
   m.def(
       "roots",
-      [](const py::object& coefficients) {
+      [](py::handle coefficients) {
         const Coefficients a = to_coefficients(coefficients);
-        try {
-          return to_array(solve_released(a, {}, py::none()).roots);
-        } catch (...) {
-          raise_error(std::current_exception());
-        }
+        return translated([&] { return to_array(solve_released(a, {}, py::none()).roots); });
       },
       py::arg("coefficients"),
       R"(The roots of a(1) x**n + ... + a(n+1), highest power first, as a numpy complex array
@@ -364,9 +598,9 @@ in the program's order (x(1) .. x(n)), in the manner of numpy.roots.)");
 
   m.def(
       "solve_many",
-      [](const py::iterable& equations, std::optional<int> threads, bool transcript,
+      [](py::handle equations, std::optional<int> threads, bool transcript,
          std::optional<double> timeout, bool return_exceptions) {
-        return solve_many(equations, threads, {std::nullopt, timeout, transcript},
+        return solve_many(equations, threads, bounds_of(std::nullopt, timeout, transcript),
                           return_exceptions);
       },
       py::arg("equations"), py::arg("threads") = py::none(), py::kw_only(),
@@ -375,9 +609,11 @@ in the program's order (x(1) .. x(n)), in the manner of numpy.roots.)");
       R"(Solve independent equations on several threads, the GIL released; returns a list of
 Solution in the order given, equal to [solve(e) for e in equations].
 
-threads: how many (None: as many as this process may run on)
+threads: how many (None: as many as this process may run on); at most one per equation
+    and at most 256. Where fewer can be started (a limit on threads or processes, the
+    address space), the equations are shared among those; where none can, RuntimeError
 transcript: keep each solve's bytes (False by default)
-timeout: seconds per equation, after which that solve is Cancelled
+timeout: seconds per equation, after which that solve is Cancelled, as in solve()
 return_exceptions: put a failing equation's exception (Fault, Cancelled, ValueError) in the
     list instead of raising the first one)");
 

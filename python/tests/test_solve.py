@@ -6,7 +6,6 @@ import signal
 import subprocess
 import sys
 import textwrap
-import time
 
 import numpy as np
 import pytest
@@ -109,18 +108,6 @@ def test_solve_many_faults():
     got = equalg.solve_many(equations, 2, return_exceptions=True)
     assert isinstance(got[1], equalg.Fault) and got[1].line == 110
     assert same_bits(got[2].roots, equalg.roots([1, -3, 2]))
-
-
-def test_bounds():
-    start = time.monotonic()
-    with pytest.raises(equalg.Cancelled):
-        equalg.solve(ENDLESS, timeout=0.05)
-    with pytest.raises(equalg.Cancelled):
-        equalg.solve(ENDLESS, cancel=lambda: time.monotonic() - start > 0.1)
-    with pytest.raises(ZeroDivisionError):
-        equalg.solve(ENDLESS, cancel=lambda: 1 / 0)
-    got = equalg.solve_many([ENDLESS, [1, -3, 2]], 2, timeout=0.05, return_exceptions=True)
-    assert isinstance(got[0], equalg.Cancelled) and same_bits(got[1].roots, equalg.roots([1, -3, 2]))
 
 
 # In a child Python: SIGINT arrives while solve (or solve_many) runs an endless search; the

@@ -31,23 +31,59 @@ struct StringSink : console::ByteSink {
 };
 
 // The owner of a bounded solve's step_check: on each poll, the deadline, then the callback.
+// The ticker posts the polls. Where no ticker thread can be had, the solve is on its own
+// clock: the poll request stays posted, so the handler runs at every step, and it reads the
+// clock every kStepsPerClockRead steps.
 struct Bounds {
+  static constexpr int kStepsPerClockRead = 256;
+
+  explicit Bounds(const SolveOptions& given) : options(given) {}
+
   core::Requests requests;
-  const SolveOptions* options = nullptr;
+  const SolveOptions& options;
+  std::optional<library::PollScope> poll;
+  bool own_clock = false;
+  int steps_to_clock_read = 1;
+  std::chrono::steady_clock::time_point next_poll{};
+
+  void start() {
+    poll.emplace(requests);
+    if (!poll->ticking()) take_own_clock();
+  }
+
+  void take_own_clock() {
+    own_clock = true;
+    requests.post(core::kPollRequest);
+  }
 
   static void on_request(void* owner) {
     Bounds& b = *static_cast<Bounds*>(owner);
-    if (!b.requests.take(core::kPollRequest)) return;
-    if (b.options->deadline && std::chrono::steady_clock::now() >= *b.options->deadline) {
-      throw Cancelled("equalg: the solve's deadline has passed");
+    if (b.own_clock) {
+      if (--b.steps_to_clock_read > 0) return;
+      b.steps_to_clock_read = kStepsPerClockRead;
+      const auto now = std::chrono::steady_clock::now();
+      if (now < b.next_poll) return;
+      b.next_poll = now + library::kPollPeriod;
+    } else {
+      if (!b.requests.take(core::kPollRequest)) return;
+      if (!b.poll->ticking()) b.take_own_clock();  // stale after a fork, and no new thread
     }
-    if (b.options->cancel && b.options->cancel()) throw Cancelled("equalg: the solve was cancelled");
+    b.check();
+  }
+
+  void check() const {
+    if (passed(options)) throw Cancelled("equalg: the solve's deadline has passed");
+    if (options.cancel && options.cancel()) throw Cancelled("equalg: the solve was cancelled");
+  }
+
+  static bool passed(const SolveOptions& options) {
+    return options.deadline && std::chrono::steady_clock::now() >= *options.deadline;
   }
 };
 
 void check_equation(std::span<const double> coefficients) {
-  const auto count = static_cast<int>(coefficients.size());
-  if (count < kMinDegree + 1 || count > kMaxDegree + 1) {
+  const std::size_t count = coefficients.size();  // every size_t: a span may hold 2^32 + 3
+  if (count < std::size_t{kMinDegree} + 1 || count > std::size_t{kMaxDegree} + 1) {
     throw std::invalid_argument("equalg: the degree must be from 2 to 80 (3 to 81 coefficients)");
   }
   for (const double a : coefficients) {
@@ -90,8 +126,7 @@ Solution solve(std::span<const double> coefficients, const SolveOptions& options
   }
   library::ResultsTap tap(lines ? &*lines : nullptr);
 
-  Bounds bounds;
-  bounds.options = &options;
+  Bounds bounds(options);
   const bool bounded = options.deadline || options.cancel;
   core::SolveContext ctx;
   if (bounded) ctx.step_check = core::StepCheck(bounds.requests, &Bounds::on_request, &bounds);
@@ -110,9 +145,10 @@ Solution solve(std::span<const double> coefficients, const SolveOptions& options
     };
   }
 
+  // A deadline already passed ends every solve alike, before its first step.
+  if (Bounds::passed(options)) throw Cancelled("equalg: the solve's deadline has passed");
   try {
-    std::optional<library::PollScope> poll;
-    if (bounded) poll.emplace(bounds.requests);
+    if (bounded) bounds.start();
     results::solve_and_report(st, ctx, hooks);
   } catch (const core::Fault& fault) {
     throw Fault(static_cast<int>(fault.code), std::string(core::fault_text(fault.code)),

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fpu_control.h>
+#include <sys/mman.h>
 
 #include <atomic>
 #include <bit>
@@ -85,6 +86,28 @@ TEST(Library, RefusesWhatTheDialogueRefuses) {
                std::invalid_argument);
 }
 
+// Sizes outside 3 .. 81, also those that an int would take for one inside it, refused before
+// any coefficient is read: the span lies over memory that cannot be read at all.
+TEST(Library, RefusesEverySizeOutsideTheDegrees) {
+  constexpr std::size_t k2To32 = std::size_t{1} << 32;
+  constexpr std::size_t kLargest = k2To32 + 81;
+  void* const unreadable = mmap(nullptr, kLargest * sizeof(double), PROT_NONE,
+                                MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (unreadable == MAP_FAILED) GTEST_SKIP() << "no room for a 32 GiB mapping";
+  const auto* const a = static_cast<const double*>(unreadable);
+  const std::size_t sizes[] = {
+      0, 2, 82,
+      (std::size_t{1} << 31) + 3,  // negative as an int
+      k2To32 + 3,                  // 3 as an int
+      kLargest,                    // 81 as an int
+  };
+  for (const std::size_t size : sizes) {
+    SCOPED_TRACE(size);
+    EXPECT_THROW(equalg::solve(std::span<const double>(a, size)), std::invalid_argument);
+  }
+  munmap(unreadable, kLargest * sizeof(double));
+}
+
 // The fault of the search at its numbered line; the next solve in the process is right.
 TEST(Library, FaultThenTheNextSolveIsRight) {
   const Coefficients overflow = {1e307, 1, 1};
@@ -125,6 +148,57 @@ TEST(Library, DeadlineEndsALongSearch) {
   // Not a timing assertion: only that the solve was cut short rather than completed.
   EXPECT_LT(Clock::now() - start, std::chrono::seconds(1));
   expect_same(equalg::solve(Coefficients{2, 3, 1}, with_transcript()), before);
+}
+
+// Each deadline and what it gives: the time point's last value is no limit (the callback ends
+// the search); one already passed ends every solve before its first step, even a quadratic
+// that would end before the first poll, and never calls the callback.
+TEST(Library, DeadlinesTable) {
+  using Deadline = Clock::time_point (*)();
+  struct DeadlineCase {
+    Deadline deadline;  // read at each solve
+    bool limits;        // the endless search ends by the deadline, not by the callback
+    bool passed;        // every solve ends at once
+    const char* why;
+  };
+  const DeadlineCase cases[] = {
+      {[] { return Clock::time_point::max(); }, false, false, "the clock's end: no limit"},
+      {[] { return Clock::now() + std::chrono::milliseconds(50); }, true, false, "50 ms on"},
+      {[] { return Clock::now(); }, true, true, "now"},
+      {[] { return Clock::now() - std::chrono::seconds(1); }, true, true, "a second ago"},
+      {[] { return Clock::time_point::min(); }, true, true, "the clock's beginning"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    const auto start = Clock::now();
+    int calls = 0;
+    equalg::SolveOptions options;
+    options.deadline = c.deadline();
+    options.cancel = [&] {
+      ++calls;
+      return Clock::now() - start > std::chrono::milliseconds(200);
+    };
+    try {
+      equalg::solve(kLongSearch, options);
+      ADD_FAILURE() << "the endless search ended";
+    } catch (const equalg::Cancelled& cancelled) {
+      EXPECT_EQ(std::string_view(cancelled.what()), c.limits
+                                                        ? "equalg: the solve's deadline has passed"
+                                                        : "equalg: the solve was cancelled");
+    }
+    if (c.passed) {
+      EXPECT_EQ(calls, 0);
+    }
+    options.cancel = [] { return false; };
+    for (int round = 0; round < 50; ++round) {
+      options.deadline = c.deadline();
+      if (c.passed) {
+        EXPECT_THROW(equalg::solve(Coefficients{1, -3, 2}, options), equalg::Cancelled);
+      } else {
+        EXPECT_EQ(equalg::solve(Coefficients{1, -3, 2}, options).roots.size(), 2u);
+      }
+    }
+  }
 }
 
 TEST(Library, CancelCallbackAndItsOwnException) {

@@ -1,0 +1,62 @@
+# The interpreter ending while another thread is still inside a solve: the process ends with
+# the status Python gives it and its output whole, exactly as when that thread only sleeps.
+import os
+import signal
+import subprocess
+import sys
+import textwrap
+
+import pytest
+
+# The main thread starts a daemon thread that runs `work`, waits until the work is under way,
+# prints, and then ends as `ending` says: returning normally, or KeyboardInterrupt.
+SCRIPT = textwrap.dedent("""
+    import os, signal, sys, threading, time
+    import equalg
+    work, ending = sys.argv[1:]
+    ENDLESS = [1, 0, 1e200]
+    under_way = threading.Event()
+
+    def polled():
+        under_way.set()
+        return False
+
+    def run():
+        if work == "solve-cancel":
+            equalg.solve(ENDLESS, cancel=polled)  # under way at its first poll
+            return
+        under_way.set()
+        if work == "sleep":
+            while True:
+                time.sleep(1)
+        elif work == "solve":
+            equalg.solve(ENDLESS)
+        else:
+            equalg.solve_many([ENDLESS] * 4, 2)
+
+    threading.Thread(target=run, daemon=True).start()
+    under_way.wait()
+    if work != "solve-cancel":
+        time.sleep(0.2)  # long enough for the call to be well inside its search
+    print("main thread done", flush=True)
+    sys.stdout.write("x" * 100000)  # left in the buffer until the interpreter flushes it
+    if ending == "interrupt":
+        os.kill(os.getpid(), signal.SIGINT)
+        time.sleep(10)
+""")
+
+
+def run(work, ending):
+    return subprocess.run([sys.executable, "-c", SCRIPT, work, ending], capture_output=True,
+                          text=True, timeout=60, env=os.environ)
+
+
+@pytest.mark.parametrize("ending,status", [("return", 0), ("interrupt", -signal.SIGINT)])
+@pytest.mark.parametrize("work", ["solve", "solve-cancel", "solve-many"])
+def test_interpreter_ends_while_a_thread_solves(work, ending, status):
+    sleeping = run("sleep", ending)
+    assert sleeping.returncode == status  # what Python gives the script, with no solve
+    solving = run(work, ending)
+    assert solving.returncode == status, solving.stderr
+    assert solving.stdout == sleeping.stdout == "main thread done\n" + "x" * 100000
+    assert "KeyboardInterrupt" in solving.stderr if ending == "interrupt" else not solving.stderr

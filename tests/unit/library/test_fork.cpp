@@ -1,0 +1,115 @@
+// libequalg in a child made by fork(): a bounded solve there ends by its deadline or its cancel
+// callback, whatever the parent was doing when it forked. Built against the shared library
+// (unit_library) and the static one (unit_library_static).
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "equalg/equalg.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+// x^2 + 10^200: every start is abandoned, so the search never ends.
+const std::vector<double> kEndless = {1, 0, 1e200};
+const std::vector<double> kQuadratic = {1, -3, 2};
+// How long a child may take before it counts as hung: far above what a working child needs.
+constexpr auto kHungAfter = std::chrono::seconds(20);
+
+// The child's exit status; 128 + the signal that ended it; -1 when it was hung and killed.
+int wait_for(pid_t child) {
+  const auto give_up = Clock::now() + kHungAfter;
+  for (;;) {
+    int status = 0;
+    const pid_t done = waitpid(child, &status, WNOHANG);
+    if (done == child) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    if (done < 0 || Clock::now() > give_up) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      return -1;
+    }
+    std::this_thread::sleep_for(milliseconds(1));
+  }
+}
+
+// 0 when both bounds end the endless search in this process; else which did not.
+int bounds_end_solves() {
+  try {
+    equalg::solve(kEndless, {.deadline = Clock::now() + milliseconds(20)});
+    return 1;
+  } catch (const equalg::Cancelled&) {
+  }
+  const auto start = Clock::now();
+  try {
+    equalg::solve(kEndless,
+                  {.cancel = [start] { return Clock::now() - start > milliseconds(20); }});
+    return 2;
+  } catch (const equalg::Cancelled&) {
+  }
+  return 0;
+}
+
+int in_child(int (*body)()) {
+  const pid_t child = fork();
+  if (child == 0) _exit(body());
+  return child < 0 ? -2 : wait_for(child);
+}
+
+// The parent's ticker has run before the fork; the child has no thread of it.
+TEST(LibraryFork, ChildOfAParentThatPolled) {
+  EXPECT_THROW(equalg::solve(kEndless, {.deadline = Clock::now() + milliseconds(10)}),
+               equalg::Cancelled);
+  EXPECT_EQ(in_child(bounds_end_solves), 0);
+}
+
+// Bounded solves attach and detach one after another on another thread while the main thread
+// forks: no child may inherit the ticker's lock held.
+TEST(LibraryFork, WhileAnotherThreadSolves) {
+  std::atomic<bool> stop{false};
+  std::thread solving([&stop] {
+    while (!stop.load()) equalg::solve(kQuadratic, {.cancel = [] { return false; }});
+  });
+  for (int round = 0; round < 60; ++round) {
+    const int status = in_child(bounds_end_solves);
+    if (status != 0) {
+      ADD_FAILURE() << "child " << round << " ended with " << status;
+      break;
+    }
+  }
+  stop.store(true);
+  solving.join();
+}
+
+// A cancel callback that forks: in the child the solve goes on, still bounded by its deadline.
+TEST(LibraryFork, FromInsideACancelCallback) {
+  const pid_t parent = getpid();
+  pid_t child = -1;
+  bool cancelled = false;
+  try {
+    equalg::solve(kEndless, {.deadline = Clock::now() + milliseconds(200), .cancel = [&child] {
+                               if (child == -1) child = fork();
+                               return false;
+                             }});
+  } catch (const equalg::Cancelled&) {
+    cancelled = true;
+  } catch (...) {
+    if (getpid() != parent) _exit(3);
+    throw;
+  }
+  if (getpid() != parent) _exit(cancelled ? 0 : 1);
+  EXPECT_TRUE(cancelled);
+  ASSERT_GT(child, 0);
+  EXPECT_EQ(wait_for(child), 0);
+}
+
+}  // namespace
