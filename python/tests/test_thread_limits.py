@@ -74,6 +74,15 @@ def test_no_thread_at_all():
     if os.geteuid() == 0:
         nobody = pwd.getpwnam("nobody")
         popen = {"user": nobody.pw_uid, "group": nobody.pw_gid, "extra_groups": []}
+        # A build or a virtual environment under a folder only root may enter (/root, a
+        # mktemp -d folder) keeps nobody from this Python or from the module.
+        try:
+            probe = subprocess.run([sys.executable, "-c", "import equalg"], capture_output=True,
+                                   timeout=60, env=dict(os.environ), **popen)
+        except PermissionError:
+            probe = None
+        if probe is None or probe.returncode != 0:
+            pytest.skip("nobody may not run this Python or import the module from here")
     elif os.getuid() == 0:
         pytest.skip("RLIMIT_NPROC is not enforced for a real user id of 0")
     started, refused, cancelled, same = run_limited("processes", **popen)
