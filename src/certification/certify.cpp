@@ -48,8 +48,8 @@ void check_coefficients(std::span<const double> coefficients, std::size_t roots)
     if (!std::isfinite(a)) throw std::invalid_argument("equalg: a coefficient is not finite");
   }
   if (coefficients[0] == 0) throw std::invalid_argument("equalg: the coefficient a(1) is 0");
-  if (roots != coefficients.size() - 1) {
-    throw std::invalid_argument("equalg: there must be as many roots as the degree");
+  if (roots > coefficients.size() - 1) {
+    throw std::invalid_argument("equalg: there are more roots than the degree");
   }
 }
 
@@ -121,13 +121,15 @@ Balls starting_points(const ExactPolynomial& p, const Balls& points) {
 
 // set_points(points, prec) puts the given roots into points as balls at prec bits.
 template <typename SetPoints>
-Certification certify_points(std::span<const double> coefficients, SetPoints set_points) {
+Certification certify_points(std::span<const double> coefficients, slong given,
+                             SetPoints set_points) {
   check_memory();
   ExactPolynomial p;
   set_exact_polynomial(p, coefficients);
-  Balls points(p.degree);
+  Balls points(given);
   set_points(points, kFirstPrecision);
-  std::optional<Balls> approximations(starting_points(p, points));
+  std::optional<Balls> approximations;
+  if (given == p.degree) approximations.emplace(starting_points(p, points));
 
   Certification result;
   for (slong prec = kFirstPrecision;; prec *= 2) {
@@ -145,7 +147,7 @@ Certification certify_points(std::span<const double> coefficients, SetPoints set
   }
   if (result.roots.empty()) {  // never enclosed: nothing is known
     constexpr double kInf = std::numeric_limits<double>::infinity();
-    result.roots.assign(static_cast<std::size_t>(p.degree),
+    result.roots.assign(static_cast<std::size_t>(given),
                         RootBound{{0, 0}, kInf, p.degree, 0, kInf, kInf, kInf});
   }
   return result;
@@ -161,7 +163,8 @@ Certification certify_roots(std::span<const double> coefficients,
       throw std::invalid_argument("equalg: a root is not finite");
     }
   }
-  return certify_points(coefficients, [roots](Balls& points, slong /*prec*/) {
+  const auto given = static_cast<slong>(roots.size());
+  return certify_points(coefficients, given, [roots](Balls& points, slong /*prec*/) {
     for (std::size_t k = 0; k < roots.size(); ++k) {
       acb_set_d_d(points[static_cast<slong>(k)], roots[k].real(), roots[k].imag());
     }
@@ -180,7 +183,8 @@ Certification certify_root_texts(std::span<const double> coefficients,
   }
   arb_clear(check);
   if (!valid) throw std::invalid_argument("equalg: a root text is not a number text");
-  return certify_points(coefficients, [roots](Balls& points, slong prec) {
+  const auto given = static_cast<slong>(roots.size());
+  return certify_points(coefficients, given, [roots](Balls& points, slong prec) {
     for (std::size_t k = 0; k < roots.size(); ++k) {
       acb_ptr z = points[static_cast<slong>(k)];
       set_number_text(acb_realref(z), roots[k].re, prec);

@@ -44,7 +44,8 @@ struct RootText {
 };
 
 // coefficients a(1) .. a(n+1), highest power first: 2 to 81 finite values, a(1) not 0; roots:
-// n finite values. Otherwise std::invalid_argument. std::bad_alloc when memory is short.
+// n finite values, or fewer (then matched one to one with some of the true roots). Otherwise
+// std::invalid_argument. std::bad_alloc when memory is short.
 Certification certify_roots(std::span<const double> coefficients,
                             std::span<const std::complex<double>> roots);
 

@@ -4,7 +4,9 @@
 // assignment that gives each cluster as many points as it has discs pairs the points one to one
 // with the roots, multiplicity counted: inside a cluster any order will do. A point's error
 // bound is the distance to the farthest point of its cluster's discs, max_i |p - z_i| + r_i,
-// which bounds |p - root| whichever of the cluster's roots it is paired with. Every figure is
+// which bounds |p - root| whichever of the cluster's roots it is paired with. Fewer points than
+// roots (the root lines of a run that ended in a fault) are matched one to one with some of
+// the roots in the same way: each cluster takes at most as many points as it has roots. Every figure is
 // an upper bound from Arb's balls and magnitudes (rounded outward), a lower one where it
 // divides. Which assignment is taken changes only how tight the bounds are: the one of least
 // product of the bounds (least sum of their logarithms), so that a point far from every root
@@ -88,18 +90,19 @@ double lower_double(mag_srcptr m) {
 }
 
 BoundedRoots bound_roots(const Enclosures& e, const Balls& points, slong prec) {
-  const auto n = static_cast<std::size_t>(points.size());
+  const std::size_t n = e.cluster.size();  // discs; the points are given = n or fewer
+  const auto given = static_cast<std::size_t>(points.size());
   const std::size_t clusters = e.cluster_size.size();
 
   // far: the bound if point k goes to cluster c; near: the least distance from k to c's discs.
-  Mags far(n * clusters);
-  Mags near(n * clusters);
-  for (std::size_t k = 0; k < n; ++k) {
+  Mags far(given * clusters);
+  Mags near(given * clusters);
+  for (std::size_t k = 0; k < given; ++k) {
     for (std::size_t c = 0; c < clusters; ++c) mag_inf(near[k * clusters + c]);
   }
   Mag up;
   Mag down;
-  for (std::size_t k = 0; k < n; ++k) {
+  for (std::size_t k = 0; k < given; ++k) {
     for (std::size_t i = 0; i < n; ++i) {
       const std::size_t at = k * clusters + static_cast<std::size_t>(e.cluster[i]);
       distance(up.get(), down.get(), points[static_cast<slong>(k)],
@@ -117,8 +120,8 @@ BoundedRoots bound_roots(const Enclosures& e, const Balls& points, slong prec) {
     column_cluster.insert(column_cluster.end(), static_cast<std::size_t>(e.cluster_size[c]),
                           static_cast<int>(c));
   }
-  std::vector<double> costs(n * n);
-  for (std::size_t k = 0; k < n; ++k) {
+  std::vector<double> costs(n * n, 0);  // rows past the given points cost nothing anywhere
+  for (std::size_t k = 0; k < given; ++k) {
     for (std::size_t col = 0; col < n; ++col) {
       costs[k * n + col] = cost_of(far[k * clusters + static_cast<std::size_t>(column_cluster[col])]);
     }
@@ -136,7 +139,7 @@ BoundedRoots bound_roots(const Enclosures& e, const Balls& points, slong prec) {
   }
 
   BoundedRoots out;
-  out.roots.resize(n);
+  out.roots.resize(given);
   out.tight = true;
   std::vector<int> index_of(clusters, -1);  // clusters numbered in the order of the points
   int next_index = 0;
@@ -144,7 +147,7 @@ BoundedRoots bound_roots(const Enclosures& e, const Balls& points, slong prec) {
   mag_one(one.get());
   Mag figure;
   Mag slack;
-  for (std::size_t k = 0; k < n; ++k) {
+  for (std::size_t k = 0; k < given; ++k) {
     const auto c = static_cast<std::size_t>(column_cluster[static_cast<std::size_t>(column[k])]);
     RootBound& r = out.roots[k];
     if (index_of[c] < 0) index_of[c] = next_index++;

@@ -14,8 +14,8 @@ struct BoundedRoots {
   bool tight = false;            // as Certification::tight says
 };
 
-// points: one per disc of e. The match gives each cluster of k discs k points, with the least
-// product of the points' error bounds.
+// points: one per disc of e, or fewer. The match gives each cluster of k discs k points (at
+// most k when fewer are given), with the least product of the points' error bounds.
 BoundedRoots bound_roots(const Enclosures& e, const Balls& points, slong prec);
 
 }  // namespace equalg::certification

@@ -14,6 +14,9 @@ std::vector<RootCertificate> certify(std::span<const double> coefficients,
   if (coefficients.size() < kMinDegree + 1 || coefficients.size() > kMaxDegree + 1) {
     throw std::invalid_argument("equalg: the degree must be from 2 to 80 (3 to 81 coefficients)");
   }
+  if (roots.size() + 1 != coefficients.size()) {
+    throw std::invalid_argument("equalg: there must be as many roots as the degree");
+  }
   const certification::Certification c = certification::certify_roots(coefficients, roots);
   std::vector<RootCertificate> out;
   out.reserve(c.roots.size());

@@ -85,6 +85,9 @@ TEST(Certify, BoundsAreTrueAndTight) {
         {1 - 0.999965392927194, 4}},
        "printed: (x - 1)^4, one cluster of four"},
       {{1, 0, -1}, {5, 7}, {{4, 1}, {8, 1}}, "roots far off: each still matched to one of its own"},
+      {{1, -3, 2}, {2.5}, {{0.5, 1}}, "fewer roots than the degree: matched to the nearest"},
+      {{1, -3, 2}, {1.5, 1.75}, {{0.5, 1}, {0.25, 1}},
+       "two given roots nearest the same true one: the one of least product of bounds"},
   };
   for (const BoundCase& c : cases) expect_bounds(c);
 }
@@ -145,7 +148,7 @@ TEST(Certify, RefusesWhatIsNoEquation) {
   EXPECT_THROW(certify_roots(std::vector<double>(82, 1.0), Roots(81)), std::invalid_argument);
   EXPECT_THROW(certify_roots(std::vector<double>{0, 1, 2}, two), std::invalid_argument);
   EXPECT_THROW(certify_roots(std::vector<double>{1, kInf, 2}, two), std::invalid_argument);
-  EXPECT_THROW(certify_roots(std::vector<double>{1, 3, 2}, Roots{1}), std::invalid_argument);
+  EXPECT_THROW(certify_roots(std::vector<double>{1, 3, 2}, Roots{1, 2, 3}), std::invalid_argument);
   EXPECT_THROW(certify_roots(std::vector<double>{1, 3, 2}, Roots{1, {0, kInf}}),
                std::invalid_argument);
   const RootText bad[] = {{" 1 ", "", false}, {" 1,5 ", "", false}};
