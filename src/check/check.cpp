@@ -36,9 +36,10 @@ std::optional<Difference> first_difference(const std::vector<transcript::Line>& 
   for (std::size_t i = 0; i < common; ++i) {
     const std::string& k = kept[i].text;
     const bool fault = transcript::is_fault_line(k);
-    if ((fault ? masked_fault_line(k) : k) != now[i]) {
-      return Difference{kept[i].number, k, now[i]};
-    }
+    // The last line of a file cut short is only the start of its line.
+    const bool cut = !kept_whole && i + 1 == kept.size() && !kept[i].ended;
+    const bool same = cut ? now[i].starts_with(k) : (fault ? masked_fault_line(k) : k) == now[i];
+    if (!same) return Difference{kept[i].number, k, now[i]};
   }
   if (kept.size() > now.size()) return Difference{kept[common].number, kept[common].text, {}};
   if (kept_whole && now.size() > kept.size()) {

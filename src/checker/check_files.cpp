@@ -153,8 +153,8 @@ std::vector<check::FileReport> check_files(const std::vector<std::string>& files
       if (status_due) {
         const std::lock_guard status_lock(status_mutex);
         if (oldest != nullptr) {
-          std::string text = std::to_string(done.load()) + "/" + std::to_string(files.size()) +
-                             " " + oldest->status;
+          std::string text = std::to_string(done.load()) + " of " +
+                             std::to_string(files.size()) + " files; " + oldest->status;
           text.resize(std::min(text.size(), static_cast<std::size_t>(status.width())));
           status.show(text);
         } else {

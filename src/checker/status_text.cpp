@@ -24,9 +24,10 @@ std::string status_text(const std::string& file, int line, const core::SolveStat
   // pair_number is -1 during the first search and rises by 2 with every factor found.
   char text[256];
   std::snprintf(text, sizeof text,
-                "checking %s line %d: factor %.0f of %.0f, start %.6g,%.6g, 1D%+03d, %.0f s of %.0f",
-                ascii(file).c_str(), line, (st.pair_number + 3) / 2, std::floor(st.degree_entered / 2),
-                st.start_r, st.start_s, static_cast<int>(st.tol_exp), std::floor(seconds), limit);
+                "%s line %d: %.0f s of %.0f, factor %.0f/%.0f, start %.6g,%.6g, tolerance 1D%+03d",
+                ascii(file).c_str(), line, std::floor(seconds), limit, (st.pair_number + 3) / 2,
+                std::floor(st.degree_entered / 2), st.start_r, st.start_s,
+                static_cast<int>(st.tol_exp));
   std::string out = text;
   if (width >= 0 && out.size() > static_cast<std::size_t>(width)) {
     out.resize(static_cast<std::size_t>(width));

@@ -7,7 +7,7 @@
 
 namespace equalg::checker {
 
-// "FILE line L: factor k of n, start r,s, 1D-13, 3 s of 60", cut to width.
+// "FILE line L: 3 s of 60, factor k/n, start r,s, tolerance 1D-13", cut to width.
 std::string status_text(const std::string& file, int line, const core::SolveState& state,
                         double seconds, double limit, int width);
 
