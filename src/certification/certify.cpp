@@ -120,10 +120,22 @@ Balls starting_points(const ExactPolynomial& p, const Balls& points) {
 }
 
 // set_points(points, prec) puts the given roots into points as balls at prec bits.
+// FLINT keeps freed big integers in caches of the calling thread, which only flint_cleanup
+// frees: a thread that certifies and ends (a worker of the check) would leave them behind, and
+// a host's thread would keep them. They are given back at the end of every certification.
+class ThreadCaches {
+ public:
+  ThreadCaches() = default;
+  ~ThreadCaches() { flint_cleanup(); }
+  ThreadCaches(const ThreadCaches&) = delete;
+  ThreadCaches& operator=(const ThreadCaches&) = delete;
+};
+
 template <typename SetPoints>
 Certification certify_points(std::span<const double> coefficients, slong given,
                              SetPoints set_points) {
   check_memory();
+  const ThreadCaches caches;
   ExactPolynomial p;
   set_exact_polynomial(p, coefficients);
   Balls points(given);
