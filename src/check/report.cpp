@@ -78,63 +78,109 @@ std::string optional_text(const std::optional<std::string>& text) {
   return text ? json_string(utf8(*text)) : "null";
 }
 
+std::string text_or_null(std::string_view text_utf8) {
+  return text_utf8.empty() ? "null" : json_string(text_utf8);
+}
+
+// Fields of one JSON object, each value given as JSON text.
+class JsonObject {
+ public:
+  explicit JsonObject(std::string& out) : out_(out) { out_ += '{'; }
+  ~JsonObject() { out_ += '}'; }
+  JsonObject(const JsonObject&) = delete;
+  JsonObject& operator=(const JsonObject&) = delete;
+
+  void field(std::string_view name, std::string_view json) {
+    if (!first_) out_ += ", ";
+    first_ = false;
+    out_ += '"';
+    out_ += name;
+    out_ += '"';
+    out_ += ": ";
+    out_ += json;
+  }
+
+ private:
+  std::string& out_;
+  bool first_ = true;
+};
+
+std::string json_pair(std::complex<double> z) {
+  return "[" + json_number(z.real()) + ", " + json_number(z.imag()) + "]";
+}
+
+std::string json_root(const RootReport& r) {
+  std::string out;
+  JsonObject o(out);
+  o.field("line", std::to_string(r.line));
+  o.field("printed", json_string(utf8(r.printed)));
+  o.field("error_bound", json_number(r.error_bound));
+  o.field("relative_error_bound", json_number(r.relative_error_bound));
+  o.field("scaled_error_bound", json_number(r.scaled_error_bound));
+  o.field("cluster", std::to_string(r.cluster));
+  o.field("cluster_index", std::to_string(r.cluster_index));
+  o.field("centre", json_pair(r.centre));
+  o.field("radius", json_number(r.radius));
+  o.field("flagged", r.flagged ? "true" : "false");
+  return out;
+}
+
+// The fields every object has, in their order; an equation's own after them.
+void json_file_fields(JsonObject& o, const FileReport& file, std::optional<int> line) {
+  o.field("file", json_string(file.file));
+  o.field("line", line ? std::to_string(*line) : "null");
+  o.field("encoding", json_string(encoding_name(file.encoding)));
+  o.field("line_ends", json_string(line_ends_name(file.line_ends)));
+}
+
 void json_equation(std::string& out, const FileReport& file, const EquationReport& eq) {
-  out += "{\"file\": " + json_string(file.file);
-  out += ", \"line\": " + std::to_string(eq.line);
-  out += ", \"encoding\": \"" + std::string(encoding_name(file.encoding)) + "\"";
-  out += ", \"line_ends\": \"" + std::string(line_ends_name(file.line_ends)) + "\"";
-  out += ", \"degree\": " + (eq.degree ? std::to_string(*eq.degree) : std::string("null"));
-  out += ", \"coefficients\": [";
+  JsonObject o(out);
+  json_file_fields(o, file, eq.line);
+  o.field("degree", eq.degree ? std::to_string(*eq.degree) : "null");
+  std::string coefficients = "[";
   for (std::size_t i = 0; i < eq.coefficients.size(); ++i) {
-    out += (i > 0 ? ", " : "") + json_string(utf8(eq.coefficients[i]));
+    coefficients += (i > 0 ? ", " : "") + json_string(utf8(eq.coefficients[i]));
   }
-  out += "], \"verdict\": \"" + std::string(verdict_name(eq.verdict)) + "\"";
-  out += ", \"reproduced\": ";
-  out += eq.verdict == Verdict::kReproduced ? "true"
-         : eq.verdict == Verdict::kDiffers  ? "false"
-                                            : "null";
-  out += ", \"first_difference\": ";
+  o.field("coefficients", coefficients + "]");
+  o.field("verdict", json_string(verdict_name(eq.verdict)));
+  o.field("reproduced", eq.verdict == Verdict::kReproduced ? "true"
+                        : eq.verdict == Verdict::kDiffers  ? "false"
+                                                           : "null");
+  std::string difference = "null";
   if (eq.first_difference) {
-    out += "{\"line\": " + std::to_string(eq.first_difference->line) +
-           ", \"kept\": " + optional_text(eq.first_difference->kept) +
-           ", \"new\": " + optional_text(eq.first_difference->now) + "}";
-  } else {
-    out += "null";
+    difference.clear();
+    JsonObject d(difference);
+    d.field("line", std::to_string(eq.first_difference->line));
+    d.field("kept", optional_text(eq.first_difference->kept));
+    d.field("new", optional_text(eq.first_difference->now));
   }
-  out += ", \"stopped\": ";
-  out += eq.verdict == Verdict::kStopped ? "true" : "false";
-  out += ", \"finished\": ";
-  out += eq.verdict == Verdict::kNotFinished ? "false" : "true";
-  out += ", \"fault\": " + optional_text(eq.fault);
-  out += ", \"problem\": " + (eq.problem.empty() ? std::string("null") : json_string(utf8(eq.problem)));
-  out += ", \"certification_problem\": " +
-         (eq.certification_problem.empty() ? std::string("null")
-                                           : json_string(eq.certification_problem));
-  out += ", \"roots\": [";
+  o.field("first_difference", difference);
+  o.field("stopped", eq.verdict == Verdict::kStopped ? "true" : "false");
+  o.field("finished", eq.verdict == Verdict::kNotFinished ? "false" : "true");
+  o.field("fault", optional_text(eq.fault));
+  o.field("problem", text_or_null(utf8(eq.problem)));
+  o.field("certification_problem", text_or_null(eq.certification_problem));
+  std::string roots = "[";
   for (std::size_t k = 0; k < eq.roots.size(); ++k) {
-    const RootReport& r = eq.roots[k];
-    out += k > 0 ? ", " : "";
-    out += "{\"line\": " + std::to_string(r.line) + ", \"printed\": " + json_string(utf8(r.printed));
-    out += ", \"error_bound\": " + json_number(r.error_bound);
-    out += ", \"relative_error_bound\": " + json_number(r.relative_error_bound);
-    out += ", \"scaled_error_bound\": " + json_number(r.scaled_error_bound);
-    out += ", \"cluster\": " + std::to_string(r.cluster);
-    out += ", \"cluster_index\": " + std::to_string(r.cluster_index);
-    out += ", \"centre\": [" + json_number(r.centre.real()) + ", " + json_number(r.centre.imag()) + "]";
-    out += ", \"radius\": " + json_number(r.radius);
-    out += std::string(", \"flagged\": ") + (r.flagged ? "true" : "false") + "}";
+    roots += (k > 0 ? ", " : "") + json_root(eq.roots[k]);
   }
-  out += "]}";
+  o.field("roots", roots + "]");
 }
 
 void json_file_problem(std::string& out, const FileReport& file) {
-  out += "{\"file\": " + json_string(file.file) + ", \"line\": null" +
-         ", \"encoding\": \"" + std::string(encoding_name(file.encoding)) + "\"" +
-         ", \"line_ends\": \"" + std::string(line_ends_name(file.line_ends)) + "\"" +
-         ", \"degree\": null, \"coefficients\": [], \"verdict\": \"unreadable\"" +
-         ", \"reproduced\": null, \"first_difference\": null, \"stopped\": false" +
-         ", \"finished\": true, \"fault\": null, \"problem\": " + json_string(file.problem) +
-         ", \"certification_problem\": null, \"roots\": []}";
+  JsonObject o(out);
+  json_file_fields(o, file, std::nullopt);
+  o.field("degree", "null");
+  o.field("coefficients", "[]");
+  o.field("verdict", json_string(verdict_name(Verdict::kUnreadable)));
+  o.field("reproduced", "null");
+  o.field("first_difference", "null");
+  o.field("stopped", "false");
+  o.field("finished", "true");
+  o.field("fault", "null");
+  o.field("problem", json_string(utf8(file.problem)));
+  o.field("certification_problem", "null");
+  o.field("roots", "[]");
 }
 
 void table_equation(std::string& out, const EquationReport& eq) {

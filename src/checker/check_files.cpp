@@ -118,6 +118,7 @@ std::vector<check::FileReport> check_files(const std::vector<std::string>& files
   std::atomic<std::size_t> next{0};
   std::atomic<std::size_t> done{0};
   std::vector<std::thread> threads;
+  threads.reserve(workers.size());
   for (const std::unique_ptr<Worker>& w : workers) {
     threads.emplace_back([&, worker = w.get()] {
       for (std::size_t i; (i = next.fetch_add(1)) < files.size();) {

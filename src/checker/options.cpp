@@ -27,7 +27,7 @@ const char* const kUsage =
 
 namespace {
 
-Options usage_error(std::string what) {
+Options usage_error(const std::string& what) {
   Options o;
   o.error = "equalg --check: " + what + " (try 'equalg --check --help')\n";
   return o;

@@ -69,6 +69,22 @@ bool is_utf8(std::string_view bytes) {
   return beyond_ascii;
 }
 
+LineEnds line_ends_of(std::string_view text) {
+  bool crlf = false;
+  bool lf = false;
+  for (std::size_t at = text.find('\n'); at != std::string_view::npos;
+       at = text.find('\n', at + 1)) {
+    if (at > 0 && text[at - 1] == '\r') {
+      crlf = true;
+    } else {
+      lf = true;
+    }
+  }
+  if (crlf && lf) return LineEnds::kMixed;
+  if (crlf) return LineEnds::kCrLf;
+  return lf ? LineEnds::kLf : LineEnds::kNone;
+}
+
 std::string hex_byte(std::uint8_t b) {
   constexpr std::string_view kDigits = "0123456789ABCDEF";
   return {kDigits[b >> 4], kDigits[b & 15]};
@@ -101,8 +117,6 @@ FileForm split_lines(std::string_view bytes) {
     cp437 = bytes;
   }
 
-  int crlf = 0;
-  int lf = 0;
   for (std::size_t at = 0; at < cp437.size(); ++at) {
     const auto b = static_cast<std::uint8_t>(cp437[at]);
     const bool lone_cr = b == '\r' && (at + 1 == cp437.size() || cp437[at + 1] != '\n');
@@ -122,22 +136,14 @@ FileForm split_lines(std::string_view bytes) {
       start = cp437.size();
     } else {
       std::size_t text_end = end;
-      if (text_end > start && cp437[text_end - 1] == '\r') {
-        --text_end;
-        ++crlf;
-      } else {
-        ++lf;
-      }
+      if (text_end > start && cp437[text_end - 1] == '\r') --text_end;
       line.text = cp437.substr(start, text_end - start);
       line.ended = true;
       start = end + 1;
     }
     form.lines.push_back(std::move(line));
   }
-  form.line_ends = crlf > 0 && lf > 0 ? LineEnds::kMixed
-                   : crlf > 0         ? LineEnds::kCrLf
-                   : lf > 0           ? LineEnds::kLf
-                                      : LineEnds::kNone;
+  form.line_ends = line_ends_of(cp437);
   return form;
 }
 

@@ -19,6 +19,16 @@ namespace {
 
 constexpr double kMaxDegree = 80;
 
+// The line the dialogue answers a degree with, or none when it takes it: its tests in its
+// order, exactly 1, above 80, not whole, below 1.
+std::string_view degree_refusal(double v) {
+  if (v == 1) return lines::kDegreeAboveOne;
+  if (v > kMaxDegree) return lines::kDegreeTooHigh;
+  if (std::floor(v) != v) return lines::kDegreeNotWhole;
+  if (v < 1) return lines::kDegreeAboveOne;
+  return {};
+}
+
 std::string shown(std::string_view text) {
   constexpr std::size_t kShown = 60;
   std::string out = "\"";
@@ -189,20 +199,9 @@ Reader::Step Reader::read_degree(Equation& eq) {
       if (refusal(eq, field.status) == Step::kEnded) return Step::kEnded;
       continue;
     }
-    const double v = field.value;
-    // The dialogue's tests, in its order: exactly 1, above 80, not whole, below 1.
-    std::string_view refused;
-    if (v == 1) {
-      refused = lines::kDegreeAboveOne;
-    } else if (v > kMaxDegree) {
-      refused = lines::kDegreeTooHigh;
-    } else if (std::floor(v) != v) {
-      refused = lines::kDegreeNotWhole;
-    } else if (v < 1) {
-      refused = lines::kDegreeAboveOne;
-    }
+    const std::string_view refused = degree_refusal(field.value);
     if (refused.empty()) {
-      eq.degree = TypedNumber{number, typed, v};
+      eq.degree = TypedNumber{number, typed, field.value};
       return expect(eq, lines::kCoefficientsHeading);
     }
     ++eq.refused;
