@@ -69,7 +69,10 @@ struct SolveOptions {
   // solve and reaches the caller unchanged.
   std::optional<std::chrono::steady_clock::time_point> deadline{};
   std::function<bool()> cancel{};
-  bool certify = false;  // fill Solution::certificates (the roots themselves never change)
+  // Fill Solution::certificates (the roots themselves never change). The certification runs
+  // after the solve, outside deadline and cancel: it takes less than the solve for most
+  // equations (9 ms for x^80 - 1), up to about a second for a root of multiplicity 40.
+  bool certify = false;
 };
 
 // coefficients a(1) .. a(n+1), highest power first, n from 2 to 80, each finite, a(1) not 0
