@@ -2,7 +2,13 @@
 // takes any roots; the arguments are checked as solve checks them.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <bit>
+#include <cstdlib>
+#include <fstream>
+#include <new>
 #include <cstdint>
 #include <limits>
 #include <stdexcept>
@@ -55,6 +61,50 @@ TEST(Certificates, ArgumentsAreCheckedAsSolveChecksThem) {
                std::invalid_argument);
   EXPECT_THROW(equalg::certify(Coefficients{1, -3, 2}, Roots{1, 2, 3}), std::invalid_argument);
   EXPECT_NO_THROW(equalg::certify(Coefficients{1, -3, 2}, Roots{2, 1}));
+}
+
+// The address space the process has now, in bytes (from /proc/self/statm).
+std::size_t address_space() {
+  std::ifstream statm("/proc/self/statm");
+  std::size_t pages = 0;
+  statm >> pages;
+  return pages * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// Certifies (x - 1)^40 at 40 points (the rounds up to 2048 bits) with room bytes of address
+// space left: 0 when it certified or threw std::bad_alloc as it should, another status when
+// not. Without the room asked for first, Arb ends the process (SIGABRT) with no room left.
+int certify_within(std::size_t room) {
+  rlimit limit{};
+  limit.rlim_cur = limit.rlim_max = address_space() + room;
+  if (::setrlimit(RLIMIT_AS, &limit) != 0) return 3;
+  try {
+    Coefficients a = {1};
+    for (int k = 0; k < 40; ++k) {  // (x - 1)^40, exactly: a root of multiplicity 40
+      a.push_back(0);
+      for (std::size_t i = a.size() - 1; i > 0; --i) a[i] -= a[i - 1];
+    }
+    return equalg::certify(a, Roots(40, 1.001)).size() == 40 ? 0 : 4;
+  } catch (const std::bad_alloc&) {
+    return room < (std::size_t{8} << 20) ? 0 : 5;  // the room asked for first is 8 MB
+  }
+}
+
+// Arb ends its process when an allocation fails; libequalg must not end its host's. Under an
+// address-space limit that leaves no room, or one megabyte, the certification throws
+// std::bad_alloc instead; with 64 megabytes it certifies.
+TEST(Certificates, ShortMemoryIsAnExceptionNotAnAbort) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizers' shadow memory makes an address-space limit meaningless";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+  GTEST_SKIP() << "the sanitizers' shadow memory makes an address-space limit meaningless";
+#endif
+#endif
+  for (const std::size_t room : {std::size_t{0}, std::size_t{1} << 20, std::size_t{64} << 20}) {
+    EXPECT_EXIT(std::_Exit(certify_within(room)), ::testing::ExitedWithCode(0), "")
+        << "room of " << (room >> 20) << " MB";
+  }
 }
 
 }  // namespace
