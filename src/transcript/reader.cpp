@@ -18,6 +18,7 @@ namespace equalg::transcript {
 namespace {
 
 constexpr double kMaxDegree = 80;
+constexpr std::size_t kContext = 20;  // characters shown before the first difference
 
 // The line the dialogue answers a degree with, or none when it takes it: its tests in its
 // order, exactly 1, above 80, not whole, below 1.
@@ -142,7 +143,17 @@ Reader::Step Reader::expect(Equation& eq, std::string_view text) {
     return Step::kEnded;
   }
   if (run_ends(eq) == Step::kEnded) return Step::kEnded;
-  return unreadable(eq, shown(text));
+  // Both texts from a little before their first difference, so that a long line shows it.
+  const std::string_view found = line().text;
+  std::size_t same = 0;
+  while (same < text.size() && same < found.size() && text[same] == found[same]) ++same;
+  const std::size_t from = same > kContext ? same - kContext : 0;
+  const std::string lead = from > 0 ? "..." : "";
+  unreadable(eq, "\"" + lead + shown(text.substr(from)).substr(1));
+  eq.problem = "line " + std::to_string(line().number) + ", column " + std::to_string(same + 1) +
+               ": \"" + lead + shown(text.substr(from)).substr(1) + " was to follow, not \"" +
+               lead + shown(found.substr(from)).substr(1);
+  return Step::kEnded;
 }
 
 Reader::Step Reader::typed_after(Equation& eq, std::string_view prompt, std::string& typed) {
@@ -335,7 +346,13 @@ void Reader::resynchronise() {
 
 std::vector<Equation> Reader::read() {
   std::vector<Equation> out;
+  std::size_t round = lines_.size();
   while (!at_end()) {
+    if (at_ == round) {  // a round that read no line: its line is already reported
+      ++at_;
+      continue;
+    }
+    round = at_;
     if (banner_at(at_)) {
       Equation banner;
       bool whole = true;
@@ -365,8 +382,9 @@ std::vector<Equation> Reader::read() {
     for (;;) {
       Equation eq;
       eq.first_line = line().number;
-      bool typed_degree_alone = line_is(at_ + 1, lines::kCoefficientsHeading) &&
-                                !line().text.starts_with(lines::kDegreePrompt);
+      const std::size_t begun = at_;
+      const bool typed_degree_alone = line_is(at_ + 1, lines::kCoefficientsHeading) &&
+                                      !equation_starts_at(at_);
       Step step = Step::kDone;
       if (typed_degree_alone) {
         const console::NumberField field = console::parse_number_field(line().text);
@@ -389,6 +407,7 @@ std::vector<Equation> Reader::read() {
                            eq.ending == Ending::kTruncated || unreadable_entry;
       if (started) out.push_back(std::move(eq));
       if (unreadable_entry) {
+        if (at_ == begun) ++at_;  // never the same start again
         resynchronise();
         break;
       }

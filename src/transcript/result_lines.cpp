@@ -2,6 +2,7 @@
 // each number in the program's number text (sign position, digits, one trailing blank).
 #include "transcript/result_lines.h"
 
+#include <cmath>
 #include <optional>
 
 #include "console/number_field.h"
@@ -11,6 +12,8 @@
 namespace equalg::transcript {
 
 namespace {
+
+constexpr double kMaxRootNumber = 80;
 
 // A number text at the start of text: a blank or "-", characters up to a blank, the blank.
 std::optional<std::string> take_number_text(std::string_view& text) {
@@ -38,13 +41,17 @@ std::optional<NumberPair> read_pair(const Line& line, std::string_view prefix,
   const std::optional<std::string> k = take_number_text(rest);
   if (!k || !rest.starts_with(close)) return std::nullopt;
   rest.remove_prefix(close.size());
+  // The program numbers its roots 1 .. 80; any other number is no line of its own.
   const std::optional<double> number = value_of(*k);
+  if (!number || *number < 1 || *number > kMaxRootNumber || std::floor(*number) != *number) {
+    return std::nullopt;
+  }
   NumberPair pair;
   pair.line = line.number;
-  pair.number = number ? static_cast<int>(*number) : 0;
+  pair.number = static_cast<int>(*number);
   const std::optional<std::string> re = take_number_text(rest);
   const std::optional<double> re_value = re ? value_of(*re) : std::nullopt;
-  if (!re_value || !number) return std::nullopt;
+  if (!re_value) return std::nullopt;
   pair.re_text = *re;
   pair.re = *re_value;
   if (rest.empty()) return pair;

@@ -265,6 +265,25 @@ TEST(Transcript, DamagedLinesEndTheirEquationOnly) {
   EXPECT_EQ(t.equations[1].problem, "");
 }
 
+// Lines the fuzzer found: each damaged start is reported once and the reading goes on.
+TEST(Transcript, DamagedStartsAreReportedOnce) {
+  Lines run = banner();
+  run[3] = std::string(lines::kFormula.substr(0, 66)) + std::string(100, 'm');
+  add(run, {std::string(lines::kAttention), std::string(lines::kCoefficientsHeading),
+            "a( 1 )? 1", "x( 1E20 )= 2 "});
+  add(run, instructions());
+  add(run, entry("2", {"1", "-3", "2"}));
+  add(run, results_3_2());
+  add(run, closing(""));
+  const Transcript t = read_transcript(bytes(run));
+  ASSERT_EQ(t.equations.size(), 3u);
+  EXPECT_EQ(t.equations[0].problem_line, 4);
+  EXPECT_TRUE(t.equations[0].problem.starts_with("line 4, column 67: \"...")) << t.equations[0].problem;
+  EXPECT_EQ(t.equations[1].problem_line, 7);
+  EXPECT_EQ(t.equations[2].ending, Ending::kResults);
+  EXPECT_EQ(t.equations[2].roots.size(), 2u);
+}
+
 TEST(Transcript, PrinterFilesBeginWhereTheEchoCameOn) {
   // Switched on at the degree prompt: the typed degree comes first, alone.
   Lines run = {"2", std::string(lines::kCoefficientsHeading), "a( 1 )? 1", "a( 2 )? -3",
