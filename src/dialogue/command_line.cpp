@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/helper_program.h"
+#include "platform/own_program.h"
 
 #ifndef EQUALG_VERSION
 #error "EQUALG_VERSION must be set to the project version"

@@ -1,5 +1,5 @@
-// helper_program.cpp: /proc/self/exe and execv.
-#include "platform/helper_program.h"
+// own_program.cpp: /proc/self/exe and execv.
+#include "platform/own_program.h"
 
 #include <unistd.h>
 

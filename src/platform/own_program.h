@@ -1,4 +1,4 @@
-// helper_program.h: a program of equalg's own that equalg starts in its place, found from the
+// own_program.h: a program of equalg's own that equalg starts in its place, found from the
 // path of equalg's executable (never from PATH or from what the user typed).
 #pragma once
 
