@@ -35,7 +35,9 @@ constexpr slong kLastPrecision = 2048;
 constexpr std::size_t kWorkingMemory = std::size_t{8} << 20;
 
 void check_memory() {
-  void* room = std::malloc(kWorkingMemory);
+  // Through a volatile pointer: a compiler may drop a malloc whose block is never used
+  // (clang does), and the question would never be asked.
+  void* volatile room = std::malloc(kWorkingMemory);
   if (room == nullptr) throw std::bad_alloc();
   std::free(room);
 }
