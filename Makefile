@@ -5,10 +5,10 @@
 # module; PREFIX=$HOME/.local needs no root.
 PREFIX ?= /usr/local
 
-# The program alone (the tests are built by `make check`).
+# The program alone, and equalg-check behind its --check (the tests are built by `make check`).
 build:
 	cmake --preset release >/dev/null
-	cmake --build --preset release --target equalg
+	cmake --build --preset release --target equalg equalg-check
 
 run: build
 	./build/release/src/dialogue/equalg

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every benchmark program built in the given build directory (default build/bench) and
 # prints its figures, then the whole-process figures of the program itself (process_figures.py,
-# startup_figures.py, whole_runs.py) and the bytes it sends to a terminal (pty_bytes.py).
+# startup_figures.py, whole_runs.py, check_throughput.py) and the bytes it sends to a terminal
+# (pty_bytes.py).
 # Further arguments go to every benchmark program in place of the defaults below, ten repetitions of at least 0.2 s, which steady the
 # figures on a busy machine; solve_vs_gsl_bench, whose slowest cases take a third of a second
 # per solve, gets three.
@@ -45,6 +46,9 @@ echo "== a quadratic's process time beside /bin/true's, and whole runs of degree
 printf '2\n1\n-3\n2\n\n' >"$build_dir/quadratic.in"
 python3 "$here/startup_figures.py" "$build_dir/quadratic.in" "$equalg" --runs 200
 python3 "$here/whole_runs.py" "$equalg" --runs 3
+echo
+echo "== equalg --check over 1000 kept transcripts, against the program runs that made them"
+python3 "$here/check_throughput.py" "$equalg" 1000 3
 echo
 echo "== bytes sent to a terminal (80 x 25 pseudo-terminal)"
 python3 "$here/pty_bytes.py" "$equalg"

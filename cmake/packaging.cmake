@@ -1,6 +1,7 @@
 # packaging.cmake: the install rules of the manual page and of libequalg with its CMake package
 # (find_package(equalg)), and the Debian package of the program (cpack -G DEB).
-# The program itself is installed into bin/ by src/dialogue, the Python module by python/.
+# The program itself is installed into bin/ by src/dialogue, equalg-check (behind
+# equalg --check) into libexec/equalg/ by src/checker, the Python module by python/.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -31,14 +32,15 @@ set(EQUALG_PACKAGE_MAINTAINER "equalg maintainers <maintainers@equalg.invalid>"
 
 # Everything the install rules install, for `make install`, which builds no tests.
 add_custom_target(equalg_installed)
-add_dependencies(equalg_installed equalg equalg_shared equalg_static)
+add_dependencies(equalg_installed equalg equalg-check equalg_shared equalg_static)
 if(TARGET equalg_python)
   add_dependencies(equalg_installed equalg_python)
 endif()
 
 set(CPACK_GENERATOR DEB)
-# One package per component: equalg holds the program and its manual page (the rules without a
-# component), python3-equalg the module when it is built; the C++ library goes in neither.
+# One package per component: equalg holds the program, equalg-check and the manual page (the
+# rules without a component), python3-equalg the module when it is built; the C++ library goes
+# in neither.
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_ALL Unspecified)
 set(CPACK_DEBIAN_UNSPECIFIED_PACKAGE_NAME equalg)

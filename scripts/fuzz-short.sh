@@ -26,18 +26,21 @@ fi
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DEQUALG_FUZZ=ON \
       -DEQUALG_TESTS=OFF -DEQUALG_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" >/dev/null
-cmake --build "$build" --target fuzz_fields fuzz_editor fuzz_run fuzz_filter >/dev/null
+cmake --build "$build" --target fuzz_fields fuzz_editor fuzz_run fuzz_filter fuzz_transcript \
+      >/dev/null
 # Every seed once, as a test, before any fuzzing.
 ctest --test-dir "$build" -R '^fuzz\.' --output-on-failure >"$build/seeds.log" 2>&1 || {
   cat "$build/seeds.log"
   exit 1
 }
 
-mkdir -p "$work/crashes" "$work/fields" "$work/editor" "$work/run" "$work/filter"
+mkdir -p "$work/crashes" "$work/fields" "$work/editor" "$work/run" "$work/filter" \
+         "$work/transcript"
 cp "$here"/fuzz/corpus/fields/* "$work/fields/"
 cp "$here"/fuzz/corpus/filter/* "$work/filter/"
 cp "$here"/tests/transcripts/*.in "$work/editor/"
 cp "$here"/tests/transcripts/*.in "$work/run/"
+cp "$here"/tests/transcripts/*.out "$work/transcript/"
 
 # target, corpus, longest input
 targets=(
@@ -45,6 +48,7 @@ targets=(
   "fuzz_editor editor 2048"
   "fuzz_run run 4096"
   "fuzz_filter filter 700"
+  "fuzz_transcript transcript 8192"
 )
 
 failed=0

@@ -2,9 +2,15 @@
 #include "dialogue/command_line.h"
 
 #include <string_view>
+#include <vector>
+
+#include "platform/own_program.h"
 
 #ifndef EQUALG_VERSION
 #error "EQUALG_VERSION must be set to the project version"
+#endif
+#ifndef EQUALG_CHECK_PROGRAM
+#error "EQUALG_CHECK_PROGRAM must be set to equalg-check's path relative to equalg's folder"
 #endif
 
 namespace equalg::dialogue {
@@ -14,6 +20,7 @@ namespace {
 constexpr std::string_view kUsage =
     "Usage: equalg\n"
     "       equalg < INPUT > OUTPUT\n"
+    "       equalg --check [--json] [--digits N] [--timeout S] FILE...\n"
     "       equalg --help | --version\n"
     "\n"
     "Solve algebraic equations of degree 2 to 80 by Bairstow's method, in an Italian\n"
@@ -32,6 +39,9 @@ constexpr std::string_view kUsage =
     "Environment:\n"
     "  EQUALG_PRINTER  device or file for the printer echo (default /dev/lp0)\n"
     "  EQUALG_PROGRESS 0: no status line during a long search\n"
+    "\n"
+    "--check checks kept outputs: each equation solved again and compared, each printed\n"
+    "root given a proved error bound ('equalg --check --help').\n"
     "\n"
     "The exit status is 0 after every run, also after a fault or an interruption.\n"
     "Full documentation: man equalg\n";
@@ -58,11 +68,22 @@ std::string shown(std::string_view arg) {
   return text;
 }
 
+// --check: equalg-check in this process's place, found beside this program's executable.
+CommandLineAnswer run_check(std::span<const char* const> args) {
+  const std::string path = platform::beside_this_program(EQUALG_CHECK_PROGRAM);
+  std::vector<const char*> argv = {path.c_str()};
+  argv.insert(argv.end(), args.begin() + 1, args.end());
+  const std::string why = path.empty() ? "the program's own path is not known"
+                                       : platform::exec_program(path, argv);
+  return {false, {}, "equalg: cannot start the check " + path + ": " + why + "\n", 2};
+}
+
 }  // namespace
 
 CommandLineAnswer answer_command_line(std::span<const char* const> args) {
   if (args.empty()) return {};
   const std::string_view first = args[0];
+  if (first == "--check") return run_check(args);
   if (args.size() == 1 && first == "--help") return {false, std::string(kUsage), {}, 0};
   if (args.size() == 1 && first == "--version") {
     return {false, "equalg " EQUALG_VERSION "\n", {}, 0};

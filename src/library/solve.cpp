@@ -158,6 +158,7 @@ Solution solve(std::span<const double> coefficients, const SolveOptions& options
   solution.roots = std::move(tap.roots);
   solution.residuals = std::move(tap.residuals);
   solution.transcript = std::move(sink.text);
+  if (options.certify) solution.certificates = certify(coefficients, solution.roots);
   return solution;
 }
 

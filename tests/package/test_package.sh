@@ -57,9 +57,10 @@ grep -qxF libc6 <<<"$depends" || fail "Depends '$(field Depends)' lacks libc6"
 [ -n "$(field Description)" ] || fail "no Description"
 
 dpkg-deb -x "$deb" "$tmp/root"
-# The program's package holds the program and its page: libequalg and the module stay out.
+# The program's package holds the program, equalg-check and the page: libequalg and the module
+# stay out.
 packaged=$(cd "$tmp/root" && find . -type f | sort)
-[ "$packaged" = $'./usr/bin/equalg\n./usr/share/man/man1/equalg.1' ] ||
+[ "$packaged" = $'./usr/bin/equalg\n./usr/libexec/equalg/equalg-check\n./usr/share/man/man1/equalg.1' ] ||
   fail "the package holds other files: $(tr '\n' ' ' <<<"$packaged")"
 program="$tmp/root/usr/bin/equalg"
 [ -x "$program" ] || fail "usr/bin/equalg is missing or not executable"

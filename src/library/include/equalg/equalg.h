@@ -29,6 +29,20 @@ struct FactorSearch {
   double s = 0;
 };
 
+// How far a root is from a true root of the polynomial of the exact binary64 coefficients,
+// proved (every figure rounded outward): the roots are matched one to one with the true ones,
+// multiplicity counted. Roots that the arithmetic cannot tell apart form a cluster; the bound
+// of a root in a cluster holds whichever of the cluster's roots is its match.
+struct RootCertificate {
+  std::complex<double> true_root;  // the centre of a disc that holds the matched true root
+  double radius = 0;               // (the whole cluster for a cluster)
+  int cluster = 1;                 // the cluster's roots, multiplicity counted; 1: isolated
+  int cluster_index = 0;           // the same for the roots of one cluster, from 0
+  double error = 0;                // |root - true root| <= error
+  double relative_error = 0;       // error / |true root|; +inf when the true root may be 0
+  double scaled_error = 0;         // error / max(1, |true root|)
+};
+
 struct Solution {
   // x(1) .. x(n): the values the program writes, in its order. A complex pair is re + i im,
   // re - i im; a double root from a zero discriminant is such a pair with im = +0 and -0.
@@ -42,6 +56,8 @@ struct Solution {
   // results, from the rule line through the last residual line (and the timing line when a
   // figure is given), CR LF line ends, code page 437.
   std::string transcript;
+  // When asked for: one certificate per root, in the order of roots.
+  std::vector<RootCertificate> certificates;
 };
 
 // Every member has an initializer, so that {.transcript = true} names only what it sets.
@@ -53,6 +69,10 @@ struct SolveOptions {
   // solve and reaches the caller unchanged.
   std::optional<std::chrono::steady_clock::time_point> deadline{};
   std::function<bool()> cancel{};
+  // Fill Solution::certificates (the roots themselves never change). The certification runs
+  // after the solve, outside deadline and cancel: it takes less than the solve for most
+  // equations (9 ms for x^80 - 1), up to about a second for a root of multiplicity 40.
+  bool certify = false;
 };
 
 // coefficients a(1) .. a(n+1), highest power first, n from 2 to 80, each finite, a(1) not 0
@@ -60,6 +80,12 @@ struct SolveOptions {
 // -0 is taken as +0, as the program reads every zero.
 // Throws Fault for a fault of the solve, Cancelled when a bound is met.
 EQUALG_API Solution solve(std::span<const double> coefficients, const SolveOptions& options = {});
+
+// The certificates of the given roots of the polynomial with these coefficients (as solve
+// takes them); roots: as many finite values as the degree, in any order. Else
+// std::invalid_argument; std::bad_alloc when memory is short.
+EQUALG_API std::vector<RootCertificate> certify(std::span<const double> coefficients,
+                                                std::span<const std::complex<double>> roots);
 
 // A run-time fault of the solve ("Overflow", "Division by zero", ...): the program's message
 // number, its text and the numbered line of the failing step (555, 100, 110 or 120).

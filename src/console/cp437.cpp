@@ -1,12 +1,12 @@
 // cp437.cpp: the code page 437 table and its reverse.
-#include "platform/cp437.h"
+#include "console/cp437.h"
 
 #include <algorithm>
 #include <array>
 #include <string_view>
 #include <utility>
 
-namespace equalg::platform {
+namespace equalg::console {
 
 namespace {
 
@@ -111,4 +111,4 @@ void append_utf8(std::string& out, std::uint8_t byte) {
   out.append(u.bytes.data(), u.size);
 }
 
-}  // namespace equalg::platform
+}  // namespace equalg::console
