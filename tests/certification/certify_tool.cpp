@@ -61,7 +61,7 @@ int main() {
       const auto start = std::chrono::steady_clock::now();
       const std::vector<equalg::RootCertificate> c = equalg::certify(a, s.roots);
       const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-      out = "{\"status\": \"ok\"";
+      out = R"({"status": "ok")";
       const auto pair = [&out](std::complex<double> z) {
         out += "[";
         number(out, z.real());
@@ -81,9 +81,9 @@ int main() {
       number(out, took.count());
       out += "}";
     } catch (const equalg::Fault& f) {
-      out = "{\"status\": \"fault\", \"text\": \"" + f.text() + "\"}";
+      out = R"({"status": "fault", "text": ")" + f.text() + R"("})";
     } catch (const equalg::Cancelled&) {
-      out = "{\"status\": \"not finished\"}";
+      out = R"({"status": "not finished"})";
     }
     std::cout << out << std::endl;
   }

@@ -165,7 +165,10 @@ TEST(Matching, LeastCostOverEveryPermutation) {
       for (double& c : costs) c = std::round(cost(random));  // ties included
       const auto total = [&](const std::vector<int>& column) {
         double sum = 0;
-        for (int r = 0; r < n; ++r) sum += costs[static_cast<std::size_t>(r * n + column[r])];
+        for (int r = 0; r < n; ++r) {
+          sum += costs[static_cast<std::size_t>(r) * static_cast<std::size_t>(n) +
+                       static_cast<std::size_t>(column[r])];
+        }
         return sum;
       };
       std::vector<int> permutation(static_cast<std::size_t>(n));
