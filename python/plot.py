@@ -24,7 +24,7 @@ def plot(solution, ax=None):
     if ax is None:
         import matplotlib.pyplot as plt
 
-        _, ax = plt.subplots(figsize=(7, 6))
+        _, ax = plt.subplots(figsize=(7, 6.5), layout="constrained")
     figure = ax.figure
     roots = solution.roots
     with np.errstate(divide="ignore"):
@@ -40,10 +40,13 @@ def plot(solution, ax=None):
         centres = solution.true_roots[several]
         ax.scatter(centres.real, centres.imag, s=400, facecolors="none", edgecolors="tab:red",
                    linewidths=1.5, zorder=2)
+        middle = (roots.real.min() + roots.real.max()) / 2
         for k in several:
-            ax.annotate(f"{solution.clusters[k]} roots", (solution.true_roots[k].real,
-                        solution.true_roots[k].imag), xytext=(12, 12),
-                        textcoords="offset points", color="tab:red")
+            centre = solution.true_roots[k]
+            inward = centre.real <= middle  # the label on the side of the other roots
+            ax.annotate(f"{solution.clusters[k]} roots", (centre.real, centre.imag),
+                        xytext=(12 if inward else -12, 12), textcoords="offset points",
+                        ha="left" if inward else "right", color="tab:red")
 
     dots = ax.scatter(roots.real, roots.imag, c=digits, cmap="viridis", vmin=0, vmax=16, s=25,
                       zorder=3)
@@ -53,9 +56,10 @@ def plot(solution, ax=None):
         Circle((0, 0), 1, facecolor="tab:blue", alpha=0.3, label="certified disc (to scale)"),
         Line2D([], [], marker="o", linestyle="none", markersize=14, markerfacecolor="none",
                markeredgecolor="tab:red", label="cluster of several roots"),
-    ], loc="best", fontsize="small")
+    ], loc="upper center", bbox_to_anchor=(0.5, -0.1), ncol=3, fontsize="small", frameon=False)
     ax.set_xlabel("Re x")
     ax.set_ylabel("Im x")
+    ax.margins(0.1)
     ax.set_aspect("equal", adjustable="datalim")
     ax.grid(True, alpha=0.3)
     ax.set_title(f"{len(roots)} roots, {len(firsts)} discs; "
