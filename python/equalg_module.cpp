@@ -537,6 +537,16 @@ Coefficients come highest power first, a(1) .. a(n+1), as the program asks for t
 degree n is 2 to 80 and a(1) is not 0, else ValueError. A fault of the solve raises
 equalg.Fault; Ctrl+C raises KeyboardInterrupt within a few milliseconds.
 
+Which printed digits are true: solve(c, certify=True) proves a bound on each root's error
+(Solution.errors, relative_errors, true_roots, radii, clusters, ...); certify(c, roots) does
+the same for any roots; plot(solution) draws roots and discs (matplotlib, imported then).
+
+    >>> s = equalg.solve([1, -1, -1e-20, 1e-20], certify=True)   # the roots 1, +-1e-10
+    >>> s.roots.real, s.errors            # +-2.06e-8 printed, each 2.05e-8 from the truth
+
+Kept outputs of the program: read_transcript(data) gives their equations,
+check_transcript(data) what equalg --check --json gives for them.
+
 Timeouts, cancel callables and Ctrl+C work as well in a child made by fork() (a
 multiprocessing pool among them), whatever the parent was doing. A thread still inside a
 solve when the interpreter exits is stopped there, and the process ends with the status and
