@@ -2,7 +2,6 @@
 #include "certificates.h"
 
 #include <cmath>
-#include <map>
 #include <string>
 #include <tuple>
 
@@ -23,11 +22,9 @@ bool finite(std::complex<double> z) { return std::isfinite(z.real()) && std::isf
 const char* problem_of(const Certificates& certificates, std::size_t n) {
   if (certificates.size() != n) return "as many certificates as roots";
   const auto count = static_cast<int>(n);
-  struct Cluster {
-    const equalg::RootCertificate* first;
-    int roots;
-  };
-  std::map<int, Cluster> clusters;
+  std::vector<const equalg::RootCertificate*> first_of(n, nullptr);  // per cluster index
+  std::vector<int> roots_of(n, 0);
+  int clusters = 0;
   for (const equalg::RootCertificate& c : certificates) {
     if (!finite(c.true_root) || !bound(c.radius) || !bound(c.error) || !bound(c.relative_error) ||
         !bound(c.scaled_error)) {
@@ -36,18 +33,19 @@ const char* problem_of(const Certificates& certificates, std::size_t n) {
     if (c.cluster < 1 || c.cluster > count || c.cluster_index < 0 || c.cluster_index >= count) {
       return "a cluster out of range";
     }
-    const auto [at, added] = clusters.try_emplace(c.cluster_index, Cluster{&c, 0});
-    if (added && c.cluster_index + 1 != static_cast<int>(clusters.size())) {
-      return "clusters not numbered in the order of the roots";
+    const auto index = static_cast<std::size_t>(c.cluster_index);
+    if (first_of[index] == nullptr) {
+      if (c.cluster_index != clusters++) return "clusters not numbered in the order of the roots";
+      first_of[index] = &c;
     }
-    const equalg::RootCertificate& first = *at->second.first;
+    const equalg::RootCertificate& first = *first_of[index];
     if (c.cluster != first.cluster || c.true_root != first.true_root || c.radius != first.radius) {
       return "the roots of a cluster with different discs";
     }
-    ++at->second.roots;
+    ++roots_of[index];
   }
-  for (const auto& [index, cluster] : clusters) {
-    if (cluster.roots != cluster.first->cluster) return "a cluster of another size";
+  for (std::size_t index = 0; index < static_cast<std::size_t>(clusters); ++index) {
+    if (roots_of[index] != first_of[index]->cluster) return "a cluster of another size";
   }
   return nullptr;
 }

@@ -443,7 +443,7 @@ const PySolution& state_of(py::handle self) {
 }
 
 const PyCertification& certification_of(py::handle self) {
-  const PyCertification* const state = held_state<PyCertification>(self);
+  const auto* const state = held_state<PyCertification>(self);
   if (state == nullptr) {
     throw py::type_error("equalg: this Certification has no state (only certify() makes one)");
   }
@@ -460,7 +460,7 @@ py::tuple pickled(const PySolution& s) {
   for (const auto& f : s.solution.factors) {
     factors.emplace_back(f.iterations, f.tolerance_exponent, f.r, f.s);
   }
-  const py::tuple state = py::make_tuple(
+  py::tuple state = py::make_tuple(
       s.solution.roots, s.solution.residuals, factors,
       s.has_transcript ? py::object(py::bytes(s.solution.transcript)) : py::object(py::none()));
   if (s.solution.certificates.empty()) return state;
@@ -632,7 +632,7 @@ roots: numpy complex array, the roots given
       .def_property_readonly("roots",
                              [](py::handle self) { return to_array(certification_of(self).roots); })
       .def("__repr__", [](py::handle self) {
-        const PyCertification* const c = held_state<PyCertification>(self);
+        const auto* const c = held_state<PyCertification>(self);
         if (c == nullptr) return std::string("<equalg.Certification without a state>");
         return "<equalg.Certification of " + std::to_string(c->roots.size()) + " roots>";
       });

@@ -5,8 +5,6 @@
 
 namespace equalg_python {
 
-using namespace pybind11::literals;
-
 const char* const kTranscriptClasses = R"(
 import dataclasses as _dataclasses
 import typing as _typing
@@ -96,8 +94,13 @@ const char* ending_name(equalg::TranscriptEnding ending) {
 py::list result_lines(const std::vector<equalg::ResultLine>& lines, const py::object& make) {
   py::list out;
   for (const equalg::ResultLine& l : lines) {
-    out.append(make("line"_a = l.line, "number"_a = l.number, "re_text"_a = l.re_text,
-                    "im_text"_a = text_or_none(l.im_text), "value"_a = l.value));
+    py::dict fields;
+    fields["line"] = l.line;
+    fields["number"] = l.number;
+    fields["re_text"] = l.re_text;
+    fields["im_text"] = text_or_none(l.im_text);
+    fields["value"] = l.value;
+    out.append(make(**fields));
   }
   return out;
 }
@@ -197,20 +200,28 @@ py::list kept_equations(const equalg::KeptTranscript& transcript, py::handle mod
   for (const equalg::KeptEquation& eq : transcript.equations) {
     py::list coefficients;
     for (const equalg::TypedLine& a : eq.coefficients) {
-      coefficients.append(typed("line"_a = a.line, "text"_a = a.text, "value"_a = a.value));
+      py::dict fields;
+      fields["line"] = a.line;
+      fields["text"] = a.text;
+      fields["value"] = a.value;
+      coefficients.append(typed(**fields));
     }
-    out.append(equation(
-        "line"_a = eq.line,
-        "degree"_a = eq.degree ? py::object(py::int_(static_cast<long long>(eq.degree->value)))
-                               : py::object(py::none()),
-        "coefficients"_a = coefficients, "refused"_a = eq.refused,
-        "complete"_a = eq.entry_complete, "roots"_a = result_lines(eq.roots, result),
-        "residuals"_a = result_lines(eq.residuals, result), "fault"_a = text_or_none(eq.fault),
-        "ending"_a = ending_name(eq.ending),
-        "stopped"_a = eq.ending == equalg::TranscriptEnding::kStopped,
-        "problem"_a = text_or_none(eq.problem),
-        "problem_line"_a =
-            eq.problem_line > 0 ? py::object(py::int_(eq.problem_line)) : py::object(py::none())));
+    py::dict fields;
+    fields["line"] = eq.line;
+    fields["degree"] = eq.degree ? py::object(py::int_(static_cast<long long>(eq.degree->value)))
+                                 : py::object(py::none());
+    fields["coefficients"] = coefficients;
+    fields["refused"] = eq.refused;
+    fields["complete"] = eq.entry_complete;
+    fields["roots"] = result_lines(eq.roots, result);
+    fields["residuals"] = result_lines(eq.residuals, result);
+    fields["fault"] = text_or_none(eq.fault);
+    fields["ending"] = ending_name(eq.ending);
+    fields["stopped"] = eq.ending == equalg::TranscriptEnding::kStopped;
+    fields["problem"] = text_or_none(eq.problem);
+    fields["problem_line"] =
+        eq.problem_line > 0 ? py::object(py::int_(eq.problem_line)) : py::object(py::none());
+    out.append(equation(**fields));
   }
   return out;
 }
