@@ -23,9 +23,13 @@
 #include <type_traits>
 #include <vector>
 
+#include "certificates.h"
 #include "equalg/equalg.h"
+#include "kept_transcripts.h"
+#include "plot_source.h"
 
 namespace py = pybind11;
+using equalg_python::PyCertification;
 
 namespace {
 
@@ -87,12 +91,14 @@ struct Bounds {
   std::optional<float> seconds;
   std::optional<double> timeout;  // seconds from the start of each solve; never NaN
   bool transcript = false;
+  bool certify = false;
 };
 
 // The bounds of one call: a timeout that is not a number is refused, as seconds is.
-Bounds bounds_of(std::optional<float> seconds, std::optional<double> timeout, bool transcript) {
+Bounds bounds_of(std::optional<float> seconds, std::optional<double> timeout, bool transcript,
+                 bool certify) {
   if (timeout && std::isnan(*timeout)) throw py::value_error("equalg: the timeout is not a number");
-  return {seconds, timeout, transcript};
+  return {seconds, timeout, transcript, certify};
 }
 
 // The deadline timeout seconds from now. 0 or less: now, so that the solve ends before its first
@@ -110,6 +116,7 @@ equalg::SolveOptions options_of(const Bounds& bounds) {
   equalg::SolveOptions options;
   options.transcript = bounds.transcript;
   options.seconds = bounds.seconds;
+  options.certify = bounds.certify;
   if (bounds.timeout) options.deadline = deadline_after(*bounds.timeout);
   return options;
 }
@@ -208,18 +215,27 @@ bool python_cancel(Gil& gil, PendingError& pending, py::handle cancel) {
   return stop;
 }
 
-equalg::Solution solve_released(const Coefficients& a, const Bounds& bounds, py::handle cancel) {
+// Runs work(poll) with the GIL released, poll being python_cancel over the user's cancel
+// callable; a Python error raised in a poll is raised again once work ends with Cancelled.
+template <typename Work>
+auto released_with_cancel(py::handle cancel, Work work) {
   PendingError pending;
   try {
     return without_gil([&](Gil& gil) {
-      equalg::SolveOptions options = options_of(bounds);
-      options.cancel = [&] { return python_cancel(gil, pending, cancel); };
-      return equalg::solve(a, options);
+      return work(std::function<bool()>([&] { return python_cancel(gil, pending, cancel); }));
     });
   } catch (const equalg::Cancelled&) {
     pending.raise_if_set();
     throw;
   }
+}
+
+equalg::Solution solve_released(const Coefficients& a, const Bounds& bounds, py::handle cancel) {
+  return released_with_cancel(cancel, [&](std::function<bool()> poll) {
+    equalg::SolveOptions options = options_of(bounds);
+    options.cancel = std::move(poll);
+    return equalg::solve(a, options);
+  });
 }
 
 /* ===== Errors ===== */
@@ -404,15 +420,19 @@ py::object solution_object(equalg::Solution solution) {
 
 /* ===== A Solution's state ===== */
 
-// The state of a Solution object, or null. Only a solve or a good pickle gives one: an object
-// that Solution.__new__ made and nothing completed has none (its memory was never written).
-const PySolution* state_if_any(py::handle self) {
-  if (!py::isinstance<PySolution>(self)) return nullptr;
+// The state of an object of the module's class State, or null. Only a call of the module or a
+// good pickle gives one: an object that __new__ made and nothing completed has none (its
+// memory was never written).
+template <typename State>
+const State* held_state(py::handle self) {
+  if (!py::isinstance<State>(self)) return nullptr;
   auto* const instance = reinterpret_cast<py::detail::instance*>(self.ptr());
   const py::detail::value_and_holder held =
-      instance->get_value_and_holder(py::detail::get_type_info(typeid(PySolution)));
-  return held.holder_constructed() ? held.value_ptr<PySolution>() : nullptr;
+      instance->get_value_and_holder(py::detail::get_type_info(typeid(State)));
+  return held.holder_constructed() ? held.value_ptr<State>() : nullptr;
 }
+
+const PySolution* state_if_any(py::handle self) { return held_state<PySolution>(self); }
 
 const PySolution& state_of(py::handle self) {
   const PySolution* const state = state_if_any(self);
@@ -422,17 +442,29 @@ const PySolution& state_of(py::handle self) {
   return *state;
 }
 
+const PyCertification& certification_of(py::handle self) {
+  const auto* const state = held_state<PyCertification>(self);
+  if (state == nullptr) {
+    throw py::type_error("equalg: this Certification has no state (only certify() makes one)");
+  }
+  return *state;
+}
+
 using PickledFactor = std::tuple<double, int, double, double>;  // iterations, exponent, r, s
 
-// The pickled state: (roots, residuals, [(iterations, exponent, r, s), ...], transcript or None).
+// The pickled state: (roots, residuals, [(iterations, exponent, r, s), ...], transcript or
+// None), and for a certified Solution its certificates after them, as certificates.h pickles
+// them (an uncertified Solution pickles as it did before there were certificates).
 py::tuple pickled(const PySolution& s) {
   std::vector<PickledFactor> factors;
   for (const auto& f : s.solution.factors) {
     factors.emplace_back(f.iterations, f.tolerance_exponent, f.r, f.s);
   }
-  return py::make_tuple(s.solution.roots, s.solution.residuals, factors,
-                        s.has_transcript ? py::object(py::bytes(s.solution.transcript))
-                                         : py::object(py::none()));
+  py::tuple state = py::make_tuple(
+      s.solution.roots, s.solution.residuals, factors,
+      s.has_transcript ? py::object(py::bytes(s.solution.transcript)) : py::object(py::none()));
+  if (s.solution.certificates.empty()) return state;
+  return state + py::make_tuple(equalg_python::pickled_certificates(s.solution.certificates));
 }
 
 bool finite(std::complex<double> z) { return std::isfinite(z.real()) && std::isfinite(z.imag()); }
@@ -444,12 +476,16 @@ bool iteration_count(double iterations) {
 
 // A Solution from a pickled state; ValueError for any state a solve cannot give (a degree
 // outside 2 .. 80, a count of factors other than n / 2, values that are not finite numbers,
-// iterations that are not a count), which the properties could not show.
+// iterations that are not a count, certificates no certification gives), which the
+// properties could not show.
 PySolution unpickled(py::handle state) {
   const auto refuse = [](const char* why) {
     return py::value_error(std::string("equalg: not the state of a Solution: ") + why);
   };
-  if (!py::isinstance<py::tuple>(state) || py::len(state) != 4) throw refuse("not a 4-tuple");
+  const bool tuple = py::isinstance<py::tuple>(state);
+  if (!tuple || (py::len(state) != 4 && py::len(state) != 5)) {
+    throw refuse("not a 4-tuple (or a 5-tuple with certificates)");
+  }
   const auto fields = py::reinterpret_borrow<py::tuple>(state);
   PySolution s;
   std::vector<PickledFactor> factors;
@@ -480,6 +516,7 @@ PySolution unpickled(py::handle state) {
     throw refuse("a transcript that is not bytes");
   }
   if (s.has_transcript) s.solution.transcript = transcript.cast<std::string>();
+  if (py::len(fields) == 5) s.solution.certificates = equalg_python::unpickled_certificates(fields[4], n);
   return s;
 }
 
@@ -500,14 +537,26 @@ Coefficients come highest power first, a(1) .. a(n+1), as the program asks for t
 degree n is 2 to 80 and a(1) is not 0, else ValueError. A fault of the solve raises
 equalg.Fault; Ctrl+C raises KeyboardInterrupt within a few milliseconds.
 
+Which printed digits are true: solve(c, certify=True) proves a bound on each root's error
+(Solution.errors, relative_errors, true_roots, radii, clusters, ...); certify(c, roots) does
+the same for any roots; plot(solution) draws roots and discs (matplotlib, imported then).
+
+    >>> s = equalg.solve([1, -1, -1e-20, 1e-20], certify=True)   # the roots 1, +-1e-10
+    >>> s.roots.real, s.errors            # +-2.06e-8 printed, each 2.05e-8 from the truth
+
+Kept outputs of the program: read_transcript(data) gives their equations,
+check_transcript(data) what equalg --check --json gives for them.
+
 Timeouts, cancel callables and Ctrl+C work as well in a child made by fork() (a
 multiprocessing pool among them), whatever the parent was doing. A thread still inside a
 solve when the interpreter exits is stopped there, and the process ends with the status and
 the output Python gives it.)";
 
   py::exec(kExceptions, m.attr("__dict__"));
+  py::exec(equalg_python::kTranscriptClasses, m.attr("__dict__"));
+  py::exec(equalg_python::kPlotSource, m.attr("__dict__"));
 
-  py::class_<PySolution>(m, "Solution", R"(The results of one equation.
+  static const std::string solution_doc = std::string(R"(The results of one equation.
 
 roots: numpy complex array, x(1) .. x(n) in the program's order
 residuals: numpy complex array, the polynomial as entered at each root, as the
@@ -521,7 +570,15 @@ transcript: bytes the program writes to a redirected standard output for these r
 
 A Solution comes from solve(), solve_many() or pickle. One made otherwise
 (Solution.__new__) has no state: its fields and pickling raise TypeError. Unpickling a
-state that no solve gives raises ValueError.)")
+state that no solve gives raises ValueError.
+
+Certified (solve(..., certify=True)), numpy arrays in the order of roots, from proved
+enclosures of the true roots of the polynomial with the exact binary64 coefficients, matched
+one to one with the roots (multiplicity counted); None when not certified, as transcript is
+when not asked for:
+)") + equalg_python::kCertificateFields;
+  py::class_<PySolution> solution(m, "Solution", solution_doc.c_str());
+  solution
       .def_property_readonly(
           "roots", [](py::handle self) { return to_array(state_of(self).solution.roots); })
       .def_property_readonly(
@@ -560,20 +617,43 @@ state that no solve gives raises ValueError.)")
            })
       .def(py::pickle([](py::handle self) -> py::object { return pickled(state_of(self)); },
                       [](const py::object& state) { return unpickled(state); }));
+  equalg_python::def_certificate_fields(
+      solution, [](py::handle self) -> const equalg_python::Certificates& {
+        return state_of(self).solution.certificates;
+      });
+
+  static const std::string certification_doc = std::string(R"(What certify() gives: the roots
+given and, in their order, numpy arrays of their certificates:
+
+roots: numpy complex array, the roots given
+)") + equalg_python::kCertificateFields;
+  py::class_<PyCertification> certification(m, "Certification", certification_doc.c_str());
+  certification
+      .def_property_readonly("roots",
+                             [](py::handle self) { return to_array(certification_of(self).roots); })
+      .def("__repr__", [](py::handle self) {
+        const auto* const c = held_state<PyCertification>(self);
+        if (c == nullptr) return std::string("<equalg.Certification without a state>");
+        return "<equalg.Certification of " + std::to_string(c->roots.size()) + " roots>";
+      });
+  equalg_python::def_certificate_fields(
+      certification, [](py::handle self) -> const equalg_python::Certificates& {
+        return certification_of(self).certificates;
+      });
 
   // The functions take their Python arguments as handles: the call's own references keep
   // them alive, and no reference of the binding's is left to release without the GIL.
   m.def(
       "solve",
       [](py::handle coefficients, bool transcript, std::optional<float> seconds,
-         std::optional<double> timeout, py::handle cancel) {
+         std::optional<double> timeout, py::handle cancel, bool certify) {
         const Coefficients a = to_coefficients(coefficients);
-        const Bounds bounds = bounds_of(seconds, timeout, transcript);
+        const Bounds bounds = bounds_of(seconds, timeout, transcript, certify);
         return translated([&] { return solution_object(solve_released(a, bounds, cancel)); });
       },
       py::arg("coefficients"), py::kw_only(), py::arg("transcript") = true,
       py::arg("seconds") = py::none(), py::arg("timeout") = py::none(),
-      py::arg("cancel") = py::none(),
+      py::arg("cancel") = py::none(), py::arg("certify") = false,
       R"(Solve one equation; returns a Solution.
 
 coefficients: a(1) .. a(n+1), highest power first, n from 2 to 80, a(1) != 0
@@ -584,7 +664,11 @@ timeout: seconds after which the solve raises equalg.Cancelled. 0 or less: Cance
     before the first step, every time; inf, or a timeout past the steady clock's end
     (about 292 years), no limit; NaN raises ValueError
 cancel: a callable polled every few milliseconds; a true answer (as `if` takes it)
-    raises equalg.Cancelled, an exception it raises reaches the caller)");
+    raises equalg.Cancelled, an exception it raises reaches the caller
+certify: also prove how far each root is from a true root (Solution.errors and the other
+    certificate arrays); the roots and the transcript are the same either way. The
+    certification runs after the solve, outside timeout and cancel: mostly faster than the
+    solve, up to about a second for a root of multiplicity 40)");
 
   m.def(
       "roots",
@@ -599,13 +683,13 @@ in the program's order (x(1) .. x(n)), in the manner of numpy.roots.)");
   m.def(
       "solve_many",
       [](py::handle equations, std::optional<int> threads, bool transcript,
-         std::optional<double> timeout, bool return_exceptions) {
-        return solve_many(equations, threads, bounds_of(std::nullopt, timeout, transcript),
-                          return_exceptions);
+         std::optional<double> timeout, bool return_exceptions, bool certify) {
+        return solve_many(equations, threads,
+                          bounds_of(std::nullopt, timeout, transcript, certify), return_exceptions);
       },
       py::arg("equations"), py::arg("threads") = py::none(), py::kw_only(),
       py::arg("transcript") = false, py::arg("timeout") = py::none(),
-      py::arg("return_exceptions") = false,
+      py::arg("return_exceptions") = false, py::arg("certify") = false,
       R"(Solve independent equations on several threads, the GIL released; returns a list of
 Solution in the order given, equal to [solve(e) for e in equations].
 
@@ -615,7 +699,8 @@ threads: how many (None: as many as this process may run on); at most one per eq
 transcript: keep each solve's bytes (False by default)
 timeout: seconds per equation, after which that solve is Cancelled, as in solve()
 return_exceptions: put a failing equation's exception (Fault, Cancelled, ValueError) in the
-    list instead of raising the first one)");
+    list instead of raising the first one
+certify: certify each Solution, as solve() does)");
 
   m.def(
       "format_number", [](double value) { return equalg::format_number(value); },
@@ -647,4 +732,71 @@ digits in fixed form or in exponent form with D, one trailing blank: format_numb
 number: decimal with E or D exponent, &H hex, &O or & octal, type letters # ! % &. Returns
 the float; a line the program refuses raises ValueError("Redo from start"),
 ValueError("Overflow") or ValueError("Type mismatch").)");
+  m.def(
+      "certify",
+      [](py::handle coefficients, py::handle roots) {
+        const Coefficients a = to_coefficients(coefficients);
+        equalg_python::Roots given = equalg_python::to_roots(roots);
+        return translated([&] {
+          equalg_python::Certificates certificates =
+              without_gil([&](Gil& /*gil*/) { return equalg::certify(a, given); });
+          return py::cast(PyCertification{std::move(given), std::move(certificates)});
+        });
+      },
+      py::arg("coefficients"), py::arg("roots"),
+      R"(Prove how far the given roots are from the true roots of the polynomial with these
+coefficients (exact binary64 values, as solve() takes them); returns a Certification.
+
+roots: as many numbers as the degree, in any order (the roots of any solver, or a
+    Solution's); they are matched one to one with the true roots, multiplicity counted
+Bad coefficients or roots raise ValueError, a short memory MemoryError. The GIL is released;
+the certification is not interrupted by Ctrl+C (mostly milliseconds, up to about a second
+for a root of multiplicity 40).)");
+
+  m.def(
+      "read_transcript",
+      [](py::handle data) {
+        const std::string bytes = equalg_python::transcript_bytes(data);
+        return equalg_python::kept_equations(equalg::read_transcript(bytes),
+                                             py::module_::import("equalg"));
+      },
+      py::arg("data"),
+      R"(The equations of a kept transcript, a list of KeptEquation in file order.
+
+data: bytes of the program's redirected standard output or its printer file, in code page
+    437 or UTF-8, with CR LF or LF line ends, one run or several
+Nothing is solved: each typed line is read as the program read it, the results are kept as
+written. Texts are str, each code page 437 byte as the program's screen shows it. Bytes that
+are no transcript at all (empty, binary) raise ValueError; a str raises TypeError.)");
+
+  m.def(
+      "check_transcript",
+      [](py::handle data, const std::string& file, int digits, std::optional<double> timeout) {
+        const std::string bytes = equalg_python::transcript_bytes(data);
+        equalg::TranscriptCheckOptions options;
+        options.digits = digits;
+        options.timeout = timeout;
+        return translated([&] {
+          const equalg::CheckedTranscript report =
+              released_with_cancel(py::none(), [&](std::function<bool()> poll) {
+                options.cancel = std::move(poll);
+                return equalg::check_transcript(bytes, options);
+              });
+          return equalg_python::checked_objects(report, file);
+        });
+      },
+      py::arg("data"), py::kw_only(), py::arg("file") = "-", py::arg("digits") = 10,
+      py::arg("timeout") = 60.0,
+      R"(Check a kept transcript as equalg --check --json checks a file; returns its objects as a
+list of dicts, one per equation (one alone for bytes that are no transcript), with the same
+fields, values and order as json.loads gives for the JSON (None for null).
+
+data: bytes, as read_transcript takes them
+file: the "file" field of each object ("-", as equalg --check names standard input)
+digits: a root is flagged when its proved relative error may exceed 10**-digits (1 to 16)
+timeout: seconds for each solve, after which it is reported as not finished ("finished":
+    False); None or inf: no limit; 0 or less: every solve not finished
+Each equation is solved again from its typed values (the GIL released; Ctrl+C raises
+KeyboardInterrupt), its results compared line by line with the kept ones, its printed roots
+certified. man equalg (CHECKING KEPT TRANSCRIPTS) describes every field.)");
 }

@@ -48,32 +48,6 @@ std::string short_number(double v) {
   return text;
 }
 
-std::string_view encoding_name(transcript::Encoding e) {
-  return e == transcript::Encoding::kUtf8 ? "UTF-8" : "CP437";
-}
-
-std::string_view line_ends_name(transcript::LineEnds e) {
-  switch (e) {
-    case transcript::LineEnds::kCrLf: return "CR LF";
-    case transcript::LineEnds::kLf: return "LF";
-    case transcript::LineEnds::kMixed: return "mixed";
-    case transcript::LineEnds::kNone: break;
-  }
-  return "none";
-}
-
-std::string_view verdict_name(Verdict v) {
-  switch (v) {
-    case Verdict::kReproduced: return "reproduced";
-    case Verdict::kDiffers: return "differs";
-    case Verdict::kStopped: return "stopped";
-    case Verdict::kNotFinished: return "not finished";
-    case Verdict::kEntryEnded: return "ended in the entry";
-    case Verdict::kUnreadable: break;
-  }
-  return "unreadable";
-}
-
 std::string optional_text(const std::optional<std::string>& text) {
   return text ? json_string(utf8(*text)) : "null";
 }
@@ -212,6 +186,32 @@ void table_equation(std::string& out, const EquationReport& eq) {
 }
 
 }  // namespace
+
+std::string_view encoding_name(transcript::Encoding e) {
+  return e == transcript::Encoding::kUtf8 ? "UTF-8" : "CP437";
+}
+
+std::string_view line_ends_name(transcript::LineEnds e) {
+  switch (e) {
+    case transcript::LineEnds::kCrLf: return "CR LF";
+    case transcript::LineEnds::kLf: return "LF";
+    case transcript::LineEnds::kMixed: return "mixed";
+    case transcript::LineEnds::kNone: break;
+  }
+  return "none";
+}
+
+std::string_view verdict_name(Verdict v) {
+  switch (v) {
+    case Verdict::kReproduced: return "reproduced";
+    case Verdict::kDiffers: return "differs";
+    case Verdict::kStopped: return "stopped";
+    case Verdict::kNotFinished: return "not finished";
+    case Verdict::kEntryEnded: return "ended in the entry";
+    case Verdict::kUnreadable: break;
+  }
+  return "unreadable";
+}
 
 Summary summarise(std::span<const FileReport> reports) {
   Summary s;

@@ -4,6 +4,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "check/check.h"
 
@@ -20,6 +21,12 @@ struct Summary {
   int unreadable = 0;  // equations, and files that are no transcript
   int flagged = 0;     // printed roots
 };
+
+// The words of the reports: "CP437" or "UTF-8"; "CR LF", "LF", "mixed" or "none";
+// "reproduced", "differs", "stopped", "not finished", "ended in the entry" or "unreadable".
+std::string_view encoding_name(transcript::Encoding e);
+std::string_view line_ends_name(transcript::LineEnds e);
+std::string_view verdict_name(Verdict v);
 
 Summary summarise(std::span<const FileReport> reports);
 

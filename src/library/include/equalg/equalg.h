@@ -1,7 +1,8 @@
 // equalg.h: the equalg solver in-process. An equation of degree 2 to 80 solved by the same
-// steps, to the same bits, as the program solves it; the program's number text and number
-// field for reading and writing its printouts. Every function may be called from several
-// threads at once: nothing is shared between two solves.
+// steps, to the same bits, as the program solves it; proved bounds on the error of any roots;
+// the program's number text and number field for reading and writing its printouts; its kept
+// transcripts read back and checked. Every function may be called from several threads at
+// once: nothing is shared between two calls.
 #pragma once
 
 #include <chrono>
@@ -86,6 +87,136 @@ EQUALG_API Solution solve(std::span<const double> coefficients, const SolveOptio
 // std::invalid_argument; std::bad_alloc when memory is short.
 EQUALG_API std::vector<RootCertificate> certify(std::span<const double> coefficients,
                                                 std::span<const std::complex<double>> roots);
+
+/* ===== Kept transcripts ===== */
+
+// What read_transcript and check_transcript give. Every text is UTF-8: each code page 437
+// byte of the transcript as the program's screen shows it (bytes 1 to 31 and 127 as their
+// pictures, the byte 0 as a blank). Lines are numbered from 1, as in the file.
+
+// A typed line the program accepted: its text and the number the program read from it.
+struct TypedLine {
+  int line = 0;
+  std::string text;
+  double value = 0;
+};
+
+// A root line "x( k )= re [+ i im | - i im]" or a residual line "VALORE di P (x( k )): ...":
+// the number texts as written (sign position, digits, trailing blank; im_text the magnitude
+// written, empty when the line has no imaginary part) and the value they give, the imaginary
+// part with its sign.
+struct ResultLine {
+  int line = 0;
+  int number = 0;  // k
+  std::string re_text;
+  std::string im_text;
+  std::complex<double> value;
+};
+
+enum class TranscriptEnding {
+  kResults,     // the results reach the timing line
+  kFault,       // a fault report ends the run (in the entry or in the results)
+  kStopped,     // *Break*: the user stopped the run
+  kTruncated,   // the file ends before the results do
+  kUnreadable,  // a line the program would not have written there (problem says which)
+};
+
+// One equation of a transcript, from its degree prompt on.
+struct KeptEquation {
+  int line = 0;                       // where its entry begins
+  std::optional<TypedLine> degree;    // once accepted
+  std::vector<TypedLine> coefficients;  // a(1) .. a(n+1) as accepted
+  int refused = 0;                    // typed lines the program refused, typed again
+  bool entry_complete = false;        // every coefficient was typed
+  std::vector<ResultLine> roots;      // the root lines, in their order
+  std::vector<ResultLine> residuals;  // the residual lines
+  std::optional<std::string> fault;   // the fault report line that ended the run
+  TranscriptEnding ending = TranscriptEnding::kTruncated;
+  int problem_line = 0;               // for kUnreadable: the line, and what was wrong
+  std::string problem;
+};
+
+struct KeptTranscript {
+  std::string encoding;   // "CP437" or "UTF-8"
+  std::string line_ends;  // "CR LF", "LF", "mixed" or "none"
+  std::vector<KeptEquation> equations;  // in file order
+  std::string problem;    // not empty when the bytes are no transcript at all (empty, binary)
+};
+
+// The equations of a kept transcript: the program's redirected standard output or its printer
+// file, in code page 437 or UTF-8, with CR LF or LF line ends, one run or several. Nothing is
+// solved: the typed lines are read by the program's number field, the results kept as written.
+EQUALG_API KeptTranscript read_transcript(std::string_view bytes);
+
+struct TranscriptCheckOptions {
+  // A printed root is flagged when its certified relative error may exceed 10^-digits (1 to
+  // 16, else std::invalid_argument).
+  int digits = 10;
+  // Seconds for each solve, after which it is reported as not finished. None or +inf: no
+  // limit; 0 or less: every solve not finished before its first step; NaN: invalid_argument.
+  std::optional<double> timeout = 60.0;
+  // Polled every few milliseconds while a solve runs; true ends the whole check with Cancelled,
+  // an exception it throws reaches the caller.
+  std::function<bool()> cancel{};
+};
+
+// A printed root with its certified bounds (those of RootCertificate, for the decimal value of
+// the printed text).
+struct CheckedRoot {
+  int line = 0;
+  std::string printed;  // as the root line writes it, blanks trimmed: "-.5", "0 + i 1"
+  double error_bound = 0;
+  double relative_error_bound = 0;  // +inf when the true root may be 0
+  double scaled_error_bound = 0;
+  int cluster = 1;
+  int cluster_index = 0;
+  std::complex<double> centre;
+  double radius = 0;
+  bool flagged = false;  // fewer correct digits than asked for
+};
+
+// The first line where the kept results and today's differ: its number in the file (where it
+// would stand, when the kept results end before), the kept text and today's; either missing
+// when that side has no such line.
+struct LineDifference {
+  int line = 0;
+  std::optional<std::string> kept;
+  std::optional<std::string> now;
+};
+
+// One equation checked, with the fields and words of equalg --check --json.
+struct CheckedEquation {
+  int line = 0;  // where its entry begins
+  std::optional<int> degree;
+  std::vector<std::string> coefficients;  // as typed
+  // "reproduced", "differs", "stopped", "not finished", "ended in the entry" or "unreadable"
+  std::string verdict;
+  std::optional<bool> reproduced;  // true or false when compared; none when nothing was
+  std::optional<LineDifference> first_difference;
+  bool stopped = false;   // *Break*: not solved again
+  bool finished = true;   // false when the time limit ran out
+  std::optional<std::string> fault;  // the kept fault report line
+  std::string problem;                // why it cannot be read; empty when it can
+  std::string certification_problem;  // why the roots could not be certified; empty when they were
+  std::vector<CheckedRoot> roots;
+};
+
+struct CheckedTranscript {
+  std::string encoding;   // as in KeptTranscript
+  std::string line_ends;
+  std::string problem;    // the bytes are no transcript at all
+  std::vector<CheckedEquation> equations;
+  // Every equation reproduced, stopped or ended in its entry, and the bytes read: the exit
+  // status 0 of equalg --check.
+  bool all_reproduced = false;
+};
+
+// A kept transcript checked as equalg --check checks a file: every equation solved again from
+// its typed values, its results compared line by line with today's (the timing figure and a
+// fault's code address aside), its printed roots certified. Throws Cancelled when options.cancel
+// says so, std::bad_alloc when memory is short.
+EQUALG_API CheckedTranscript check_transcript(std::string_view bytes,
+                                              const TranscriptCheckOptions& options = {});
 
 // A run-time fault of the solve ("Overflow", "Division by zero", ...): the program's message
 // number, its text and the numbered line of the failing step (555, 100, 110 or 120).
