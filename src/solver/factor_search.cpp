@@ -17,6 +17,7 @@
 #include "arith/arithmetic.h"
 #include "solver/first_row_filter.h"
 #include "solver/grid_verdicts.h"
+#include "solver/row_recurrence.h"
 #include "solver/starts_ahead.h"
 
 namespace equalg::solver {
@@ -59,27 +60,12 @@ struct Thresholds {
   return degree >= 2 && degree <= kMaxDegree && degree == std::floor(degree);
 }
 
-// How a row entry is stored: rounded to binary64 with no test, where growth_limit has proved
-// that no entry can overflow; or through store_value, which faults on a value too large.
-struct RoundedStore {
-  double operator()(Working x) const { return static_cast<double>(x); }
-};
-struct CheckedStore {
-  double operator()(Working x) const { return store_value(x); }
-};
-
-// The recurrence of both rows, written once: row(1) = in(1); row(2) = row(1)*r + in(2);
-// row(i) = (row(i-1)*r + in(i)) + row(i-2)*s, each rounded once, at the store. (Row 2 is not
-// row_entry with row(0) = 0: (x + 0*s) would turn a -0 into +0.)
-template <class Store>
-[[gnu::always_inline]] inline double row_second(Store store, double row1, double in2, Working r) {
-  return store(row1 * r + in2);
-}
-template <class Store>
-[[gnu::always_inline]] inline double row_entry(Store store, double prev, double in, double prev2,
-                                              Working r, Working s) {
-  return store((prev * r + in) + prev2 * s);
-}
+// The rows' paces (row_recurrence.h). Every path runs the step check before every entry, as
+// the rows are written; the fused pass reads b(i) back before c(i) uses it. The rows a decided
+// start owes are formed with no check (nothing can stop them), each entry read back.
+constexpr Pace kFusedPace{Checks::kEveryEntry, ReadBack::kAfterFirstRow};
+constexpr Pace kCheckedPace{Checks::kEveryEntry, ReadBack::kNone};
+constexpr Pace kOwedPace{Checks::kNone, ReadBack::kAfterEachRow};
 
 // How building the two rows ended.
 enum class RowsOutcome {
@@ -105,13 +91,6 @@ Working growth_limit(const double* a, int n) {
   const int room = 1020 - 7 - e;
   if (room < 0) return 0;
   return std::ldexp(1.0L, room / n);
-}
-
-// A compiler barrier, no instruction: the entry just stored is read back from the row, as the
-// formula reads it. Without it Clang carries b(i) to c(i) through a stack slot and an SSE
-// register, two store-to-load hops on the recurrence instead of one: 25% at degree 40.
-inline void read_back_rows() {
-  asm volatile("" ::: "memory");
 }
 
 // Whether every entry of the row outside 1 .. n+1 is +0 (the bits, so -0 counts as written).
@@ -255,33 +234,20 @@ class Rows {
     if (verdict != kBGuard) owed_c_ = {r, s, true};
   }
 
-  // The first row, or both, of the search's first iteration at (r, s), which the filter proved
-  // storable.
-  void first_rows(const SolveState& st, Working r, Working s, double* b, double* c) const {
-    const RoundedStore store;
-    const double* a = st.coef.entry.data();
-    b[1] = a[1];
-    b[2] = row_second(store, b[1], a[2], r);
-    for (int i = 3; i <= n_ + 1; ++i) {
-      b[i] = row_entry(store, b[i - 1], a[i], b[i - 2], r, s);
-      read_back_rows();
-    }
-    if (c == nullptr) return;
-    c[1] = b[1];
-    c[2] = row_second(store, c[1], b[2], r);
-    for (int i = 3; i <= n_ + 1; ++i) {
-      c[i] = row_entry(store, c[i - 1], b[i], c[i - 2], r, s);
-      read_back_rows();
-    }
-  }
-
+  // The rows owed, which the filter proved storable: quot_c's from its own start's first row
+  // (formed aside, in c_row_), then quot_b's.
   void form_owed_rows(SolveState& st) {
+    const double* a = st.coef.entry.data();
+    const int last = n_ + 1;
     if (owed_c_.owed) {
-      first_rows(st, owed_c_.r, owed_c_.s, c_row_.data(), st.quot_c.entry.data());
+      const OneStart owed{c_row_.data(), st.quot_c.entry.data(), owed_c_.r, owed_c_.s};
+      form_rows<Formed::kFirstRow, kOwedPace, RoundedStore>(a, last, owed, check_);
+      form_rows<Formed::kSecondRow, kOwedPace, RoundedStore>(a, last, owed, check_);
       owed_c_.owed = false;
     }
     if (owed_b_.owed) {
-      first_rows(st, owed_b_.r, owed_b_.s, st.quot_b.entry.data(), nullptr);
+      const OneStart owed{st.quot_b.entry.data(), nullptr, owed_b_.r, owed_b_.s};
+      form_rows<Formed::kFirstRow, kOwedPace, RoundedStore>(a, last, owed, check_);
       owed_b_.owed = false;
     }
   }
@@ -331,34 +297,19 @@ class Rows {
   }
 
   // Both rows in one pass, when growth_limit proves that no store can overflow: each entry is
-  // rounded to double as store_value would round it, and no test can fail. c(i) needs only b(i)
-  // and earlier entries, so the roundings are those of the two passes. The second row goes to
-  // a buffer and reaches quot_c once the b(n+1) guard has passed, so the tables after every
+  // rounded to double as store_value would round it, and no test can fail. The second row goes
+  // to a buffer and reaches quot_c once the b(n+1) guard has passed, so the tables after every
   // iteration are what the two passes leave. The per-entry overflow tests this saves cost 10%
   // at degrees 40 and 80.
   RowsOutcome fused(SolveState& st, const Thresholds& th) {
-    const RoundedStore store;
     const StepCheck check = check_;
-    const double* a = st.coef.entry.data();
-    double* b = st.quot_b.entry.data();
-    double* c = c_row_.data();
-    const Working r = st.r;
-    const Working s = st.s;
+    const double* b = st.quot_b.entry.data();
+    const double* c = c_row_.data();
     const int last = n_ + 1;
     owed_b_.owed = false;  // entries 1 .. n+1 of quot_b are written whole, with no stop
-    check();  // the first row, and the second beside it
-    b[1] = a[1];
-    c[1] = b[1];
-    b[2] = row_second(store, b[1], a[2], r);
-    c[2] = row_second(store, c[1], b[2], r);
-    for (int i = 3; i <= last; ++i) {
-      // Invariant: b[1 .. i-1] and c[1 .. i-1] hold the rows for the present r, s.
-      check();  // the pass of the first row
-      b[i] = row_entry(store, b[i - 1], a[i], b[i - 2], r, s);
-      read_back_rows();
-      check();  // the pass of the second row
-      c[i] = row_entry(store, c[i - 1], b[i], c[i - 2], r, s);
-    }
+    form_rows<Formed::kBothRows, kFusedPace, RoundedStore>(
+        st.coef.entry.data(), last, OneStart{st.quot_b.entry.data(), c_row_.data(), st.r, st.s},
+        check);
     check();
     if (std::fabs(Working{b[last]}) > th.row_limit) return RowsOutcome::kBTooLarge;
     check();  // the second row, built above
@@ -374,32 +325,16 @@ class Rows {
   // to store never stops it before the b(n+1) guard has had its chance to abandon the start.
   RowsOutcome in_two_passes(SolveState& st, const Thresholds& th) {
     form_owed_rows(st);  // a fault below leaves a row part old, part new
-    const CheckedStore store;
     const StepCheck check = check_;
     const double* a = st.coef.entry.data();
-    double* b = st.quot_b.entry.data();
-    double* c = st.quot_c.entry.data();
-    const Working r = st.r;
-    const Working s = st.s;
+    const OneStart rows{st.quot_b.entry.data(), st.quot_c.entry.data(), st.r, st.s};
     const int last = n_ + 1;
-    check();  // the first row
-    b[1] = store(a[1]);
-    b[2] = row_second(store, b[1], a[2], r);
-    for (int i = 3; i <= last; ++i) {
-      check();
-      b[i] = row_entry(store, b[i - 1], a[i], b[i - 2], r, s);
-    }
+    form_rows<Formed::kFirstRow, kCheckedPace, CheckedStore>(a, last, rows, check);
     check();
-    if (std::fabs(Working{b[last]}) > th.row_limit) return RowsOutcome::kBTooLarge;
-    check();  // the second row
-    c[1] = store(b[1]);
-    c[2] = row_second(store, c[1], b[2], r);
-    for (int i = 3; i <= last; ++i) {
-      check();
-      c[i] = row_entry(store, c[i - 1], b[i], c[i - 2], r, s);
-    }
+    if (std::fabs(Working{rows.b_row[last]}) > th.row_limit) return RowsOutcome::kBTooLarge;
+    form_rows<Formed::kSecondRow, kCheckedPace, CheckedStore>(a, last, rows, check);
     check();
-    if (std::fabs(Working{c[last]}) > th.row_limit) return RowsOutcome::kCTooLarge;
+    if (std::fabs(Working{rows.c_row[last]}) > th.row_limit) return RowsOutcome::kCTooLarge;
     return RowsOutcome::kBuilt;
   }
 
@@ -423,8 +358,9 @@ class Rows {
   OwedRow owed_c_;
   const double* b_ = nullptr;  // the rows of the present iteration, for b() and c()
   const double* c_ = nullptr;
-  // The second row of the fused pass; entries 1 .. n+1 are written before they are read.
-  // Left uninitialised: filling it took a tenth of a degree-2 search.
+  // The second row of the fused pass; also where the first row is formed again for the second
+  // row a decided start owes. Entries 1 .. n+1 are written before they are read. Left
+  // uninitialised: filling it took a tenth of a degree-2 search.
   std::array<double, arith::kTableSize> c_row_;
 };
 
