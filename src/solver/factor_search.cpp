@@ -16,6 +16,7 @@
 
 #include "arith/arithmetic.h"
 #include "solver/first_row_filter.h"
+#include "solver/grid.h"
 #include "solver/grid_verdicts.h"
 #include "solver/row_recurrence.h"
 #include "solver/starts_ahead.h"
@@ -32,8 +33,6 @@ using core::StepCheck;
 
 constexpr double kBudget = 35000;     // iterations between two loosenings of the tolerance
 constexpr double kFirstTolExp = -13;  // the tolerance starts at 10^-13
-constexpr double kBeforeGrid = -101;  // grid positions run -100 .. 100; each step adds 1 first
-constexpr double kPastGrid = 101;
 constexpr int kMaxDegree = 80;  // positions up to n + 1 = 81 stay within 0 .. 100
 // The vector filter from degree 3 on, and from the second grid start of a search: a search of
 // a quadratic ends at its first start, and judging the next starts there made it 22% slower
@@ -157,10 +156,11 @@ class Rows {
     return in_two_passes(st, th);
   }
 
-  // The filter's verdict on the first iteration at the grid start at place (its place in the
-  // grid's order), judging the next starts when needed; kUndecided with the filter off.
-  std::uint8_t verdict_for_start(std::int64_t place) {
-    if (!filter_ || place <= 0) return kUndecided;  // the first start: where most searches end
+  // The filter's verdict on the first iteration at the grid start at place, judging the next
+  // starts when needed; kUndecided with the filter off.
+  std::uint8_t verdict_for_start(grid::Place place) {
+    // Not the first start (place 0), where most searches end; nor one with no place.
+    if (!filter_ || place <= 0) return kUndecided;
     return verdicts_.at(place);
   }
 
@@ -168,11 +168,11 @@ class Rows {
   // (at least the one at place, among those judged so far); each owes its rows as decided()
   // records them, so the tables owe those of the last, and the second row of the last that got
   // past the first row's guard. Within a grid row r stays and s rises by 1.
-  int decided_run(std::int64_t place) {
-    const std::int64_t end = std::min(first_place_of_next_row(place), verdicts_.judged_end());
-    const double r = grid_r(place);
-    const double first_s = grid_s(place);
-    std::int64_t at = place;
+  int decided_run(grid::Place place) {
+    const grid::Place end = std::min(grid::next_row(place), verdicts_.judged_end());
+    const double r = grid::r_at(place);
+    const double first_s = grid::s_at(place);
+    grid::Place at = place;
     for (; at < end && verdicts_.judged_at(at) != kUndecided; ++at) {
       owe_rows(r, first_s + static_cast<double>(at - place), verdicts_.judged_at(at));
     }
@@ -257,16 +257,16 @@ class Rows {
   void build_ahead(const SolveState& st) {
     std::array<double, kStartsInFlight> r{};
     std::array<double, kStartsInFlight> s{};
-    const std::int64_t from = grid_place(st.r, st.s);
+    const grid::Place from = grid::place_of(st.r, st.s);
     int k = 0;
-    for (std::int64_t place = from; k < kStartsInFlight; ++place) {
-      if (filter_ && from >= 0) {
+    for (grid::Place place = from; k < kStartsInFlight; ++place) {
+      if (filter_ && from != grid::kNoPlace) {
         // No further than the window keeps, so that the verdicts judged here stay judged.
         if (place - from >= GridVerdicts::kCapacity - kFilterWidth) break;
         if (verdicts_.at(place) != kUndecided) continue;
       }
-      r[static_cast<std::size_t>(k)] = from >= 0 ? grid_r(place) : st.r;
-      s[static_cast<std::size_t>(k)] = from >= 0 ? grid_s(place) : st.s;
+      r[static_cast<std::size_t>(k)] = from != grid::kNoPlace ? grid::r_at(place) : st.r;
+      s[static_cast<std::size_t>(k)] = from != grid::kNoPlace ? grid::s_at(place) : st.s;
       ++k;
     }
     for (; k < kStartsInFlight; ++k) {  // lanes left over repeat the first
@@ -459,14 +459,6 @@ IterationEnd iterate(SolveState& st, Thresholds& th, Rows& rows, const StepCheck
   return end;
 }
 
-// The place of the present grid start in the grid's order, or -1 from r = 2^40 on. start_r
-// and start_s are whole (each is -101 plus whole steps of 1), and start_s is within -100 .. 100.
-std::int64_t place_of_start(const SolveState& st) {
-  if (!(st.start_r < 0x1p40)) return -1;
-  return static_cast<std::int64_t>(st.start_r + 100) * kGridRowLength +
-         static_cast<std::int64_t>(st.start_s + 100);
-}
-
 // The first iteration at a grid start the filter decided: counted as iterate counts it, ending
 // at the guard the filter proved.
 IterationEnd count_decided(SolveState& st, Rows& rows, std::uint8_t verdict,
@@ -480,7 +472,7 @@ IterationEnd count_decided(SolveState& st, Rows& rows, std::uint8_t verdict,
 // row, with no one to see each iteration: each counts its one iteration, and the walk moves
 // to the last of them, as it would one start at a time (iter_count and start_s stay whole,
 // so their sums are exact).
-void count_decided_run(SolveState& st, Rows& rows, std::int64_t place, const StepCheck& check) {
+void count_decided_run(SolveState& st, Rows& rows, grid::Place place, const StepCheck& check) {
   const int run = rows.decided_run(place);
   check();
   st.iter_count = store_value(Working{st.iter_count} + run);
@@ -504,8 +496,8 @@ void search(SolveState& st, core::SolveContext& ctx, Observer& observer, SearchP
   st.iter_count = 0;
   st.tol_exp = kFirstTolExp;
   check();
-  st.start_r = kBeforeGrid;
-  st.start_s = kBeforeGrid;
+  st.start_r = grid::kBefore;
+  st.start_s = grid::kBefore;
   for (;;) {
     ctx.enter_line(NumberedLine::kNextRow);
     check();
@@ -514,14 +506,14 @@ void search(SolveState& st, core::SolveContext& ctx, Observer& observer, SearchP
     for (;;) {
       check();  // next start
       st.start_s = store_value(Working{st.start_s} + 1);
-      if (st.start_s == kPastGrid) {
-        st.start_s = kBeforeGrid;
+      if (st.start_s == grid::kPastRow) {
+        st.start_s = grid::kBefore;
         break;  // to the next row
       }
       check();
       st.r = st.start_r;
       st.s = st.start_s;
-      const std::int64_t place = place_of_start(st);
+      const grid::Place place = grid::place_of(st.start_r, st.start_s);
       if (const std::uint8_t verdict = rows.verdict_for_start(place);
           verdict != kUndecided) {
         // The filter proved where this start's one iteration ends: it is counted, not formed.

@@ -1,0 +1,50 @@
+// grid.h: the grid of starting pairs (r, s) the factor search walks: its bounds, the walk's
+// order, and a start's place in that order with its r and s.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+#include "core/start_grid.h"
+
+namespace equalg::solver::grid {
+
+// The walk: r from kLowest up without bound; in every row s from kLowest to kHighest, s
+// running fastest. Each step adds 1 before the value is used, so r and s begin at kBefore, and
+// s reaching kPastRow ends the row.
+inline constexpr double kLowest = core::kGridLowest;
+inline constexpr double kHighest = core::kGridHighest;
+inline constexpr double kBefore = kLowest - 1;
+inline constexpr double kPastRow = kHighest + 1;
+
+// A start's place in the walk's order: 0 for (kLowest, kLowest), the next start 1, the first
+// start of the next row kRowLength. Places are kept for r below 2^40, where every r + 100 and
+// every product with kRowLength is exact; kNoPlace stands for any other pair.
+using Place = std::int64_t;
+inline constexpr Place kNoPlace = -1;
+inline constexpr Place kRowLength = static_cast<Place>(kHighest - kLowest) + 1;
+inline constexpr double kPlacesBelowR = 0x1p40;
+
+// The r and s of the start at place (whole numbers: a zero is +0, as the walk's -1 + 1).
+constexpr double r_at(Place place) {
+  return static_cast<double>(place / kRowLength) + kLowest;
+}
+constexpr double s_at(Place place) {
+  return static_cast<double>(place % kRowLength) + kLowest;
+}
+
+// The first place of the grid row after the one of place.
+constexpr Place next_row(Place place) {
+  return (place / kRowLength + 1) * kRowLength;
+}
+
+// The place of (r, s), or kNoPlace unless it is a start of the walk with r below 2^40: r and s
+// whole, s within kLowest .. kHighest, r from kLowest on, and a zero +0 (a -0 is no grid start).
+inline Place place_of(double r, double s) {
+  if (!(s >= kLowest && s <= kHighest && r >= kLowest && r < kPlacesBelowR)) return kNoPlace;
+  if (r != std::floor(r) || s != std::floor(s)) return kNoPlace;
+  if ((r == 0 && std::signbit(r)) || (s == 0 && std::signbit(s))) return kNoPlace;
+  return static_cast<Place>(r - kLowest) * kRowLength + static_cast<Place>(s - kLowest);
+}
+
+}  // namespace equalg::solver::grid
