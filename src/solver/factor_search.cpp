@@ -71,7 +71,6 @@ enum class RowsOutcome {
   kBuilt,      // both rows within 10^100: the iteration goes on to the corrections
   kBTooLarge,  // |b(n+1)| > 10^100
   kCTooLarge,  // |c(n+1)| > 10^100
-  kNumeratorTooLarge,  // proved by the filter: both rows within 10^100 and Nr > 10^20
 };
 
 // A bound on G = 1 + |r| + |s| under which no store of either row can overflow. With
@@ -126,9 +125,7 @@ class Rows {
         starts_in_flight_(paths.starts_in_flight),
         filter_(paths.filter && n_ >= kFilterFromDegree),
         every_row_(every_row),
-        verdicts_(st.coef.entry.data(), n_,
-                  FilterLimits{double_at_or_above(th.row_limit), double_at_or_below(th.row_limit),
-                               double_at_or_above(th.numerator_limit)},
+        verdicts_(st.coef.entry.data(), n_, limits_around(th.row_limit, th.numerator_limit),
                   check) {}
 
   RowsOutcome build(SolveState& st, const Thresholds& th) {
@@ -157,10 +154,10 @@ class Rows {
   }
 
   // The filter's verdict on the first iteration at the grid start at place, judging the next
-  // starts when needed; kUndecided with the filter off.
-  std::uint8_t verdict_for_start(grid::Place place) {
+  // starts when needed; undecided with the filter off.
+  FilterVerdict verdict_for_start(grid::Place place) {
     // Not the first start (place 0), where most searches end; nor one with no place.
-    if (!filter_ || place <= 0) return kUndecided;
+    if (!filter_ || place <= 0) return FilterVerdict::kUndecided;
     return verdicts_.at(place);
   }
 
@@ -173,7 +170,7 @@ class Rows {
     const double r = grid::r_at(place);
     const double first_s = grid::s_at(place);
     grid::Place at = place;
-    for (; at < end && verdicts_.judged_at(at) != kUndecided; ++at) {
+    for (; at < end && verdicts_.judged_at(at) != FilterVerdict::kUndecided; ++at) {
       owe_rows(r, first_s + static_cast<double>(at - place), verdicts_.judged_at(at));
     }
     return static_cast<int>(at - place);
@@ -184,18 +181,10 @@ class Rows {
   // them: at once for an observer, and otherwise before the next iteration that may stop the
   // run part way through a row (the store-checked path). Every other path overwrites entries
   // 1 .. n+1 of a row whole, and the search returns only after an iteration that wrote both.
-  RowsOutcome decided(SolveState& st, std::uint8_t verdict) {
+  void decided(SolveState& st, FilterVerdict verdict) {
     check_();
     owe_rows(st.r, st.s, verdict);
     if (every_row_) form_owed_rows(st);
-    switch (verdict) {
-      case kBGuard:
-        return RowsOutcome::kBTooLarge;
-      case kCGuard:
-        return RowsOutcome::kCTooLarge;
-      default:
-        return RowsOutcome::kNumeratorTooLarge;
-    }
   }
 
   // b(n + offset) and c(n + offset), offset -2 .. 1, of the rows just built.
@@ -218,20 +207,11 @@ class Rows {
   }
 
  private:
-  static double double_at_or_above(Working x) {
-    const auto near = static_cast<double>(x);
-    return near >= x ? near : std::nextafter(near, std::numeric_limits<double>::infinity());
-  }
-  static double double_at_or_below(Working x) {
-    const auto near = static_cast<double>(x);
-    return near <= x ? near : std::nextafter(near, 0.0);
-  }
-
   // The tables owe the rows of the decided start (r, s): quot_b's always, quot_c's unless the
   // first row's guard abandoned it, as its iteration would have left them.
-  void owe_rows(double r, double s, std::uint8_t verdict) {
+  void owe_rows(double r, double s, FilterVerdict verdict) {
     owed_b_ = {r, s, true};
-    if (verdict != kBGuard) owed_c_ = {r, s, true};
+    if (verdict != FilterVerdict::kBGuard) owed_c_ = {r, s, true};
   }
 
   // The rows owed, which the filter proved storable: quot_c's from its own start's first row
@@ -263,7 +243,7 @@ class Rows {
       if (filter_ && from != grid::kNoPlace) {
         // No further than the window keeps, so that the verdicts judged here stay judged.
         if (place - from >= GridVerdicts::kCapacity - kFilterWidth) break;
-        if (verdicts_.at(place) != kUndecided) continue;
+        if (verdicts_.at(place) != FilterVerdict::kUndecided) continue;
       }
       r[static_cast<std::size_t>(k)] = from != grid::kNoPlace ? grid::r_at(place) : st.r;
       s[static_cast<std::size_t>(k)] = from != grid::kNoPlace ? grid::s_at(place) : st.s;
@@ -435,15 +415,9 @@ IterationEnd correct(SolveState& st, Thresholds& th, const Rows& rows, const Ste
 
 // The guard at which rows that were not built abandon the start.
 IterationEnd abandoned_at(RowsOutcome outcome) {
-  switch (outcome) {
-    case RowsOutcome::kBTooLarge:
-      return IterationEnd::kRowBTooLarge;
-    case RowsOutcome::kCTooLarge:
-      return IterationEnd::kRowCTooLarge;
-    default:
-      assert(outcome == RowsOutcome::kNumeratorTooLarge);
-      return IterationEnd::kNumeratorRTooLarge;
-  }
+  assert(outcome != RowsOutcome::kBuilt);
+  return outcome == RowsOutcome::kBTooLarge ? IterationEnd::kRowBTooLarge
+                                            : IterationEnd::kRowCTooLarge;
 }
 
 IterationEnd iterate(SolveState& st, Thresholds& th, Rows& rows, const StepCheck& check) {
@@ -461,11 +435,12 @@ IterationEnd iterate(SolveState& st, Thresholds& th, Rows& rows, const StepCheck
 
 // The first iteration at a grid start the filter decided: counted as iterate counts it, ending
 // at the guard the filter proved.
-IterationEnd count_decided(SolveState& st, Rows& rows, std::uint8_t verdict,
+IterationEnd count_decided(SolveState& st, Rows& rows, FilterVerdict verdict,
                            const StepCheck& check) {
   check();
   st.iter_count = store_value(Working{st.iter_count} + 1);
-  return abandoned_at(rows.decided(st, verdict));
+  rows.decided(st, verdict);
+  return *proved_end(verdict);
 }
 
 // The grid starts from place on that the filter decided, one after another in the same grid
@@ -514,8 +489,8 @@ void search(SolveState& st, core::SolveContext& ctx, Observer& observer, SearchP
       st.r = st.start_r;
       st.s = st.start_s;
       const grid::Place place = grid::place_of(st.start_r, st.start_s);
-      if (const std::uint8_t verdict = rows.verdict_for_start(place);
-          verdict != kUndecided) {
+      if (const FilterVerdict verdict = rows.verdict_for_start(place);
+          verdict != FilterVerdict::kUndecided) {
         // The filter proved where this start's one iteration ends: it is counted, not formed.
         if constexpr (std::is_same_v<Observer, NoObserver>) {
           count_decided_run(st, rows, place, check);

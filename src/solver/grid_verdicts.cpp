@@ -15,7 +15,7 @@ GridVerdicts::GridVerdicts(const double* a, int n, const FilterLimits& limits,
   }
 }
 
-void GridVerdicts::judge_batch(grid::Place first, std::uint8_t* verdict) const {
+void GridVerdicts::judge_batch(grid::Place first, FilterVerdict* verdict) const {
   std::array<double, kFilterWidth> r;  // every lane written below
   std::array<double, kFilterWidth> s;
   for (int k = 0; k < kFilterWidth; ++k) {

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 
 #include "core/step_check.h"
 #include "solver/first_row_filter.h"
@@ -23,13 +22,13 @@ class GridVerdicts {
 
   // The verdict at place (a grid start's, >= 0), judging the batches from the last judged one
   // on when place follows the stretch kept, else from place.
-  std::uint8_t at(grid::Place place) {
+  FilterVerdict at(grid::Place place) {
     if (!judged(place)) judge_through(place);
     return judged_at(place);
   }
   // The verdict at place if it is judged already, else undecided.
-  std::uint8_t judged_at(grid::Place place) const {
-    if (!judged(place)) return kUndecided;
+  FilterVerdict judged_at(grid::Place place) const {
+    if (!judged(place)) return FilterVerdict::kUndecided;
     return verdicts_[static_cast<std::size_t>(place - from_)];
   }
   // The first place not judged yet, after the stretch kept.
@@ -38,7 +37,7 @@ class GridVerdicts {
   // The verdicts on the kFilterWidth starts from place `first` on, in the walk's order, into
   // verdict[0 .. kFilterWidth-1]. Reads only what the constructor set and changes nothing, so
   // that any batch can be judged at any time, in any order.
-  void judge_batch(grid::Place first, std::uint8_t* verdict) const;
+  void judge_batch(grid::Place first, FilterVerdict* verdict) const;
 
  private:
   bool judged(grid::Place place) const { return place >= from_ && place < from_ + count_; }
@@ -52,7 +51,7 @@ class GridVerdicts {
   // first from from_.
   grid::Place from_ = 0;
   int count_ = 0;
-  std::array<std::uint8_t, kCapacity> verdicts_{};
+  std::array<FilterVerdict, kCapacity> verdicts_{};
 };
 
 }  // namespace equalg::solver
