@@ -33,6 +33,17 @@ constexpr double s_at(Place place) {
   return static_cast<double>(place % kRowLength) + kLowest;
 }
 
+// The start after (r, s) in the walk's order, in place: s rises by 1, and past kHighest the
+// next row begins. Whole numbers, so every step is exact and a zero is +0. (Stepping costs an
+// addition where r_at and s_at cost a division: batches of starts are formed this way.)
+constexpr void step_to_next(double& r, double& s) {
+  s += 1;
+  if (s > kHighest) {
+    s = kLowest;
+    r += 1;
+  }
+}
+
 // The first place of the grid row after the one of place.
 constexpr Place next_row(Place place) {
   return (place / kRowLength + 1) * kRowLength;

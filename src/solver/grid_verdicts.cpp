@@ -18,9 +18,12 @@ GridVerdicts::GridVerdicts(const double* a, int n, const FilterLimits& limits,
 void GridVerdicts::judge_batch(grid::Place first, FilterVerdict* verdict) const {
   std::array<double, kFilterWidth> r;  // every lane written below
   std::array<double, kFilterWidth> s;
-  for (int k = 0; k < kFilterWidth; ++k) {
-    r[static_cast<std::size_t>(k)] = grid::r_at(first + k);
-    s[static_cast<std::size_t>(k)] = grid::s_at(first + k);
+  double next_r = grid::r_at(first);
+  double next_s = grid::s_at(first);
+  for (std::size_t k = 0; k < kFilterWidth; ++k) {
+    r[k] = next_r;
+    s[k] = next_s;
+    grid::step_to_next(next_r, next_s);
   }
   filter_first_rows(a_, n_, r.data(), s.data(), limits_, verdict);
 }

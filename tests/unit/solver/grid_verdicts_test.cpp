@@ -64,15 +64,21 @@ TEST(Grid, PairsThatAreNoGridStart) {
   }
 }
 
-// The walk as the search steps it, every value stored: places 0, 1, 2, ... in turn.
+// The walk as the search steps it, every value stored: places 0, 1, 2, ... in turn, each
+// start also the step from the one before.
 TEST(Grid, TheWalkVisitsThePlacesInOrder) {
   grid::Place expected = 0;
+  double stepped_r = grid::kLowest;
+  double stepped_s = grid::kLowest;
   double start_r = grid::kBefore;
   for (int row = 0; row < 3; ++row) {
     start_r = arith::store_value(arith::Working{start_r} + 1);
     for (double start_s = arith::store_value(arith::Working{grid::kBefore} + 1);
          start_s != grid::kPastRow; start_s = arith::store_value(arith::Working{start_s} + 1)) {
-      ASSERT_EQ(grid::place_of(start_r, start_s), expected) << start_r << ", " << start_s;
+      SCOPED_TRACE(std::to_string(start_r) + ", " + std::to_string(start_s));
+      ASSERT_EQ(grid::place_of(start_r, start_s), expected);
+      ASSERT_TRUE(same_bits(stepped_r, start_r) && same_bits(stepped_s, start_s));
+      grid::step_to_next(stepped_r, stepped_s);
       ++expected;
     }
     EXPECT_EQ(grid::next_row(expected - 1), expected);
