@@ -488,7 +488,8 @@ void search(SolveState& st, core::SolveContext& ctx, Observer& observer, SearchP
       check();
       st.r = st.start_r;
       st.s = st.start_s;
-      const grid::Place place = grid::place_of(st.start_r, st.start_s);
+      const grid::Place place = grid::place_of_walk_start(st.start_r, st.start_s);
+      assert(place == grid::place_of(st.start_r, st.start_s));
       if (const FilterVerdict verdict = rows.verdict_for_start(place);
           verdict != FilterVerdict::kUndecided) {
         // The filter proved where this start's one iteration ends: it is counted, not formed.

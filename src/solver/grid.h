@@ -49,13 +49,28 @@ constexpr Place next_row(Place place) {
   return (place / kRowLength + 1) * kRowLength;
 }
 
-// The place of (r, s), or kNoPlace unless it is a start of the walk with r below 2^40: r and s
-// whole, s within kLowest .. kHighest, r from kLowest on, and a zero +0 (a -0 is no grid start).
+// The place of a start as the walk leaves start_r and start_s (whole, s within kLowest ..
+// kHighest, r from kLowest on, a zero +0), or kNoPlace from r = 2^40 on. Only r's bound is
+// tested: the walk asks at every start it counts, and place_of's tests there took 3% of a
+// degree-80 search.
+inline Place place_of_walk_start(double start_r, double start_s) {
+  if (!(start_r < kPlacesBelowR)) return kNoPlace;
+  constexpr auto kFirst = static_cast<Place>(kLowest);
+  return (static_cast<Place>(start_r) - kFirst) * kRowLength +
+         (static_cast<Place>(start_s) - kFirst);
+}
+
+// The place of any (r, s), or kNoPlace unless it is a start of the walk with r below 2^40: r and
+// s whole, s within kLowest .. kHighest, r from kLowest on, and a zero +0 (a -0 is no grid
+// start). Within these bounds the conversion to an integer is exact exactly for whole numbers.
 inline Place place_of(double r, double s) {
   if (!(s >= kLowest && s <= kHighest && r >= kLowest && r < kPlacesBelowR)) return kNoPlace;
-  if (r != std::floor(r) || s != std::floor(s)) return kNoPlace;
+  if (static_cast<double>(static_cast<Place>(r)) != r ||
+      static_cast<double>(static_cast<Place>(s)) != s) {
+    return kNoPlace;
+  }
   if ((r == 0 && std::signbit(r)) || (s == 0 && std::signbit(s))) return kNoPlace;
-  return static_cast<Place>(r - kLowest) * kRowLength + static_cast<Place>(s - kLowest);
+  return place_of_walk_start(r, s);
 }
 
 }  // namespace equalg::solver::grid

@@ -38,7 +38,9 @@ TEST(Grid, PlaceAndBack) {
     EXPECT_TRUE(same_bits(grid::r_at(c.place), c.r));  // a zero is +0
     EXPECT_TRUE(same_bits(grid::s_at(c.place), c.s));
     EXPECT_EQ(grid::place_of(c.r, c.s), c.place);
+    EXPECT_EQ(grid::place_of_walk_start(c.r, c.s), c.place);
   }
+  EXPECT_EQ(grid::place_of_walk_start(0x1p40, -100), grid::kNoPlace);  // r has no bound
 }
 
 TEST(Grid, PairsThatAreNoGridStart) {
@@ -77,6 +79,7 @@ TEST(Grid, TheWalkVisitsThePlacesInOrder) {
          start_s != grid::kPastRow; start_s = arith::store_value(arith::Working{start_s} + 1)) {
       SCOPED_TRACE(std::to_string(start_r) + ", " + std::to_string(start_s));
       ASSERT_EQ(grid::place_of(start_r, start_s), expected);
+      ASSERT_EQ(grid::place_of_walk_start(start_r, start_s), expected);
       ASSERT_TRUE(same_bits(stepped_r, start_r) && same_bits(stepped_s, start_s));
       grid::step_to_next(stepped_r, stepped_s);
       ++expected;
