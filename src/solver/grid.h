@@ -51,8 +51,8 @@ constexpr Place next_row(Place place) {
 
 // The place of a start as the walk leaves start_r and start_s (whole, s within kLowest ..
 // kHighest, r from kLowest on, a zero +0), or kNoPlace from r = 2^40 on. Only r's bound is
-// tested: the walk asks at every start it counts, and place_of's tests there took 3% of a
-// degree-80 search.
+// tested: the walk asks at every start it counts, and there all of place_of's tests (then with
+// std::floor, a call without SSE4.1) took 3% of a degree-80 search (bench/factor_search_bench).
 inline Place place_of_walk_start(double start_r, double start_s) {
   if (!(start_r < kPlacesBelowR)) return kNoPlace;
   constexpr auto kFirst = static_cast<Place>(kLowest);

@@ -78,15 +78,28 @@ template <Formed kRows, Pace kPace, class Store, class Destination>
   if constexpr (kPace.checks != Checks::kNone) check();
 #pragma GCC unroll 8
   for (int k = 0; k < kStarts; ++k) {
-    // Entry 1 of each row, then entry 2: with b(1) and b(2) next to each other GCC merged their
-    // stores into one, and c(2) read b(2) back out of the middle of it (6% of the starts built
-    // ahead at degree 2).
+    // The order of entries 1 and 2 as measured (bench/factor_search_bench). For one start, b(1)
+    // and b(2) together: GCC merges their stores and forms c(2) from a(1)*r, one product
+    // fewer; the lanes' order was 3% slower at degree 40. For several starts, entry 1 of each
+    // row, then entry 2: there the merged store was read back in the middle for c(2), 6% of
+    // the starts built ahead at degree 2.
     double* b = to.b(k);
     double* c = to.c(k);
-    if constexpr (kFirst) b[1] = store(a[1]);
-    if constexpr (kSecond) c[1] = store(b[1]);
-    if constexpr (kFirst) b[2] = store(b[1] * to.r(k) + a[2]);
-    if constexpr (kSecond) c[2] = store(c[1] * to.r(k) + b[2]);
+    if constexpr (kStarts == 1) {
+      if constexpr (kFirst) {
+        b[1] = store(a[1]);
+        b[2] = store(b[1] * to.r(k) + a[2]);
+      }
+      if constexpr (kSecond) {
+        c[1] = store(b[1]);
+        c[2] = store(c[1] * to.r(k) + b[2]);
+      }
+    } else {
+      if constexpr (kFirst) b[1] = store(a[1]);
+      if constexpr (kSecond) c[1] = store(b[1]);
+      if constexpr (kFirst) b[2] = store(b[1] * to.r(k) + a[2]);
+      if constexpr (kSecond) c[2] = store(c[1] * to.r(k) + b[2]);
+    }
   }
   for (int i = 3; i <= last; ++i) {
     // Invariant: entries 1 .. i-1 of the rows formed hold the recurrences for their r and s.
