@@ -258,24 +258,17 @@ const std::vector<std::pair<double, double>>& square() {
   return kStarts;
 }
 
-equalg::solver::FilterLimits filter_limits() {
-  const auto around = [](Working x, double toward) {
-    const double near = static_cast<double>(x);
-    return (toward > 0 ? near >= x : near <= x) ? near : std::nextafter(near, toward);
-  };
-  return {around(power(10, 100), INFINITY), around(power(10, 100), 0),
-          around(power(10, 20), INFINITY)};
-}
-
 void BM_FilterPerStart(benchmark::State& state) {
   const Equation& e = equations().at(static_cast<int>(state.range(0)));
   const SolveState st = state_for(e.a);
   const int n = static_cast<int>(st.degree);
   const auto& starts = square();
-  const equalg::solver::FilterLimits limits = filter_limits();
+  const equalg::solver::FilterLimits limits =
+      equalg::solver::limits_around(power(10, 100), power(10, 20));
   std::vector<double> r(starts.size()), s(starts.size());
   for (std::size_t k = 0; k < starts.size(); ++k) std::tie(r[k], s[k]) = starts[k];
-  std::vector<std::uint8_t> verdict(starts.size());
+  using equalg::solver::FilterVerdict;
+  std::vector<FilterVerdict> verdict(starts.size());
   for (auto _ : state) {
     for (std::size_t k = 0; k < starts.size(); k += equalg::solver::kFilterWidth) {
       equalg::solver::filter_first_rows(st.coef.entry.data(), n, &r[k], &s[k], limits,
@@ -284,7 +277,7 @@ void BM_FilterPerStart(benchmark::State& state) {
     benchmark::DoNotOptimize(verdict.data());
   }
   long decided = 0;
-  for (const std::uint8_t v : verdict) decided += v != 0;
+  for (const FilterVerdict v : verdict) decided += v != FilterVerdict::kUndecided;
   state.counters["% decided"] = 100.0 * static_cast<double>(decided) /
                                 static_cast<double>(starts.size());
   state.counters["ns/start"] = benchmark::Counter(

@@ -1,6 +1,6 @@
-// fuzz_filter.cpp: any bytes as a polynomial and sixteen grid starts for the vector filter of
-// the factor search; every verdict must be the very way the plain reference search's first
-// iteration at that start ends (an undecided start is always right).
+// fuzz_filter.cpp: any bytes as a polynomial and one batch of kFilterWidth (24) grid starts for
+// the vector filter of the factor search; every verdict must prove the very way the plain
+// reference search's first iteration at that start ends (an undecided start is always right).
 // Bytes: the degree (2 + byte % 79), then eight bytes per coefficient (a double; a NaN or an
 // infinity becomes 1), then two bytes per start: r = -100 + byte, s = -100 + byte % 201.
 // Run: fuzz_filter -max_len=700
@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "arith/arithmetic.h"
@@ -16,30 +17,7 @@
 #include "solver/first_row_filter.h"
 #include "reference_search.h"
 
-namespace {
-
-using equalg::arith::Working;
 namespace solver = equalg::solver;
-
-double around(Working x, double toward) {
-  const auto near = static_cast<double>(x);
-  return (toward > 0 ? near >= x : near <= x) ? near : std::nextafter(near, toward);
-}
-
-int expected_end(std::uint8_t verdict) {
-  switch (verdict) {
-    case solver::kBGuard:
-      return static_cast<int>(solver::IterationEnd::kRowBTooLarge);
-    case solver::kCGuard:
-      return static_cast<int>(solver::IterationEnd::kRowCTooLarge);
-    case solver::kNumeratorGuard:
-      return static_cast<int>(solver::IterationEnd::kNumeratorRTooLarge);
-    default:
-      std::abort();  // not a verdict the filter gives
-  }
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
@@ -62,23 +40,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     r[k] = -100 + start[0];
     s[k] = -100 + start[1] % 201;
   }
-  static const solver::FilterLimits limits{
-      around(equalg::arith::power(10, 100), INFINITY), around(equalg::arith::power(10, 100), 0),
-      around(equalg::arith::power(10, 20), INFINITY)};
-  std::uint8_t verdict[solver::kFilterWidth];
+  static const solver::FilterLimits limits =
+      solver::limits_around(equalg::arith::power(10, 100), equalg::arith::power(10, 20));
+  solver::FilterVerdict verdict[solver::kFilterWidth];
   solver::filter_first_rows(st.coef.entry.data(), n, r, s, limits, verdict);
   for (int k = 0; k < solver::kFilterWidth; ++k) {
-    if (verdict[k] == solver::kUndecided) continue;
+    const std::optional<solver::IterationEnd> proved = solver::proved_end(verdict[k]);
+    if (!proved) continue;
     equalg::core::SolveState one = st;
     one.r = r[k];
     one.s = s[k];
-    int end;
+    std::optional<solver::IterationEnd> end;
     try {
-      end = static_cast<int>(solver::reference::iterate(one));
+      end = solver::reference::iterate(one);
     } catch (const equalg::core::Fault&) {
-      end = -1;  // a decided start never stops the run
+      // a decided start never stops the run: end stays empty, unlike any proved end
     }
-    if (end != expected_end(verdict[k])) std::abort();
+    if (end != proved) std::abort();
   }
   return 0;
 }

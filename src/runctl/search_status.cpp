@@ -6,13 +6,14 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/start_grid.h"
 #include "platform/signals.h"
 
 namespace equalg::runctl {
 
 namespace {
 
-constexpr double kLastGridRow = 100;
+constexpr double kLastGridRow = core::kGridHighest;
 
 // A whole number as digits; one too large for them (start_r has no bound) in exponent form.
 std::string whole(double value) {

@@ -16,7 +16,9 @@
 
 #include "arith/arithmetic.h"
 #include "solver/first_row_filter.h"
+#include "solver/grid.h"
 #include "solver/grid_verdicts.h"
+#include "solver/row_recurrence.h"
 #include "solver/starts_ahead.h"
 
 namespace equalg::solver {
@@ -31,8 +33,6 @@ using core::StepCheck;
 
 constexpr double kBudget = 35000;     // iterations between two loosenings of the tolerance
 constexpr double kFirstTolExp = -13;  // the tolerance starts at 10^-13
-constexpr double kBeforeGrid = -101;  // grid positions run -100 .. 100; each step adds 1 first
-constexpr double kPastGrid = 101;
 constexpr int kMaxDegree = 80;  // positions up to n + 1 = 81 stay within 0 .. 100
 // The vector filter from degree 3 on, and from the second grid start of a search: a search of
 // a quadratic ends at its first start, and judging the next starts there made it 22% slower
@@ -59,34 +59,18 @@ struct Thresholds {
   return degree >= 2 && degree <= kMaxDegree && degree == std::floor(degree);
 }
 
-// How a row entry is stored: rounded to binary64 with no test, where growth_limit has proved
-// that no entry can overflow; or through store_value, which faults on a value too large.
-struct RoundedStore {
-  double operator()(Working x) const { return static_cast<double>(x); }
-};
-struct CheckedStore {
-  double operator()(Working x) const { return store_value(x); }
-};
-
-// The recurrence of both rows, written once: row(1) = in(1); row(2) = row(1)*r + in(2);
-// row(i) = (row(i-1)*r + in(i)) + row(i-2)*s, each rounded once, at the store. (Row 2 is not
-// row_entry with row(0) = 0: (x + 0*s) would turn a -0 into +0.)
-template <class Store>
-[[gnu::always_inline]] inline double row_second(Store store, double row1, double in2, Working r) {
-  return store(row1 * r + in2);
-}
-template <class Store>
-[[gnu::always_inline]] inline double row_entry(Store store, double prev, double in, double prev2,
-                                              Working r, Working s) {
-  return store((prev * r + in) + prev2 * s);
-}
+// The rows' paces (row_recurrence.h). Every path runs the step check before every entry, as
+// the rows are written; the fused pass reads b(i) back before c(i) uses it. The rows a decided
+// start owes are formed with no check (nothing can stop them), each entry read back.
+constexpr Pace kFusedPace{Checks::kEveryEntry, ReadBack::kAfterFirstRow};
+constexpr Pace kCheckedPace{Checks::kEveryEntry, ReadBack::kNone};
+constexpr Pace kOwedPace{Checks::kNone, ReadBack::kAfterEachRow};
 
 // How building the two rows ended.
 enum class RowsOutcome {
   kBuilt,      // both rows within 10^100: the iteration goes on to the corrections
   kBTooLarge,  // |b(n+1)| > 10^100
   kCTooLarge,  // |c(n+1)| > 10^100
-  kNumeratorTooLarge,  // proved by the filter: both rows within 10^100 and Nr > 10^20
 };
 
 // A bound on G = 1 + |r| + |s| under which no store of either row can overflow. With
@@ -105,13 +89,6 @@ Working growth_limit(const double* a, int n) {
   const int room = 1020 - 7 - e;
   if (room < 0) return 0;
   return std::ldexp(1.0L, room / n);
-}
-
-// A compiler barrier, no instruction: the entry just stored is read back from the row, as the
-// formula reads it. Without it Clang carries b(i) to c(i) through a stack slot and an SSE
-// register, two store-to-load hops on the recurrence instead of one: 25% at degree 40.
-inline void read_back_rows() {
-  asm volatile("" ::: "memory");
 }
 
 // Whether every entry of the row outside 1 .. n+1 is +0 (the bits, so -0 counts as written).
@@ -148,9 +125,7 @@ class Rows {
         starts_in_flight_(paths.starts_in_flight),
         filter_(paths.filter && n_ >= kFilterFromDegree),
         every_row_(every_row),
-        verdicts_(st.coef.entry.data(), n_,
-                  FilterLimits{double_at_or_above(th.row_limit), double_at_or_below(th.row_limit),
-                               double_at_or_above(th.numerator_limit)},
+        verdicts_(st.coef.entry.data(), n_, limits_around(th.row_limit, th.numerator_limit),
                   check) {}
 
   RowsOutcome build(SolveState& st, const Thresholds& th) {
@@ -178,10 +153,11 @@ class Rows {
     return in_two_passes(st, th);
   }
 
-  // The filter's verdict on the first iteration at the grid start at place (its place in the
-  // grid's order), judging the next starts when needed; kUndecided with the filter off.
-  std::uint8_t verdict_for_start(std::int64_t place) {
-    if (!filter_ || place <= 0) return kUndecided;  // the first start: where most searches end
+  // The filter's verdict on the first iteration at the grid start at place, judging the next
+  // starts when needed; undecided with the filter off.
+  FilterVerdict verdict_for_start(grid::Place place) {
+    // Not the first start (place 0), where most searches end; nor one with no place.
+    if (!filter_ || place <= 0) return FilterVerdict::kUndecided;
     return verdicts_.at(place);
   }
 
@@ -189,12 +165,12 @@ class Rows {
   // (at least the one at place, among those judged so far); each owes its rows as decided()
   // records them, so the tables owe those of the last, and the second row of the last that got
   // past the first row's guard. Within a grid row r stays and s rises by 1.
-  int decided_run(std::int64_t place) {
-    const std::int64_t end = std::min(first_place_of_next_row(place), verdicts_.judged_end());
-    const double r = grid_r(place);
-    const double first_s = grid_s(place);
-    std::int64_t at = place;
-    for (; at < end && verdicts_.judged_at(at) != kUndecided; ++at) {
+  int decided_run(grid::Place place) {
+    const grid::Place end = std::min(grid::next_row(place), verdicts_.judged_end());
+    const double r = grid::r_at(place);
+    const double first_s = grid::s_at(place);
+    grid::Place at = place;
+    for (; at < end && verdicts_.judged_at(at) != FilterVerdict::kUndecided; ++at) {
       owe_rows(r, first_s + static_cast<double>(at - place), verdicts_.judged_at(at));
     }
     return static_cast<int>(at - place);
@@ -205,18 +181,10 @@ class Rows {
   // them: at once for an observer, and otherwise before the next iteration that may stop the
   // run part way through a row (the store-checked path). Every other path overwrites entries
   // 1 .. n+1 of a row whole, and the search returns only after an iteration that wrote both.
-  RowsOutcome decided(SolveState& st, std::uint8_t verdict) {
+  void decided(SolveState& st, FilterVerdict verdict) {
     check_();
     owe_rows(st.r, st.s, verdict);
     if (every_row_) form_owed_rows(st);
-    switch (verdict) {
-      case kBGuard:
-        return RowsOutcome::kBTooLarge;
-      case kCGuard:
-        return RowsOutcome::kCTooLarge;
-      default:
-        return RowsOutcome::kNumeratorTooLarge;
-    }
   }
 
   // b(n + offset) and c(n + offset), offset -2 .. 1, of the rows just built.
@@ -239,49 +207,27 @@ class Rows {
   }
 
  private:
-  static double double_at_or_above(Working x) {
-    const auto near = static_cast<double>(x);
-    return near >= x ? near : std::nextafter(near, std::numeric_limits<double>::infinity());
-  }
-  static double double_at_or_below(Working x) {
-    const auto near = static_cast<double>(x);
-    return near <= x ? near : std::nextafter(near, 0.0);
-  }
-
   // The tables owe the rows of the decided start (r, s): quot_b's always, quot_c's unless the
   // first row's guard abandoned it, as its iteration would have left them.
-  void owe_rows(double r, double s, std::uint8_t verdict) {
+  void owe_rows(double r, double s, FilterVerdict verdict) {
     owed_b_ = {r, s, true};
-    if (verdict != kBGuard) owed_c_ = {r, s, true};
+    if (verdict != FilterVerdict::kBGuard) owed_c_ = {r, s, true};
   }
 
-  // The first row, or both, of the search's first iteration at (r, s), which the filter proved
-  // storable.
-  void first_rows(const SolveState& st, Working r, Working s, double* b, double* c) const {
-    const RoundedStore store;
-    const double* a = st.coef.entry.data();
-    b[1] = a[1];
-    b[2] = row_second(store, b[1], a[2], r);
-    for (int i = 3; i <= n_ + 1; ++i) {
-      b[i] = row_entry(store, b[i - 1], a[i], b[i - 2], r, s);
-      read_back_rows();
-    }
-    if (c == nullptr) return;
-    c[1] = b[1];
-    c[2] = row_second(store, c[1], b[2], r);
-    for (int i = 3; i <= n_ + 1; ++i) {
-      c[i] = row_entry(store, c[i - 1], b[i], c[i - 2], r, s);
-      read_back_rows();
-    }
-  }
-
+  // The rows owed, which the filter proved storable: quot_c's from its own start's first row
+  // (formed aside, in c_row_), then quot_b's.
   void form_owed_rows(SolveState& st) {
+    const double* a = st.coef.entry.data();
+    const int last = n_ + 1;
     if (owed_c_.owed) {
-      first_rows(st, owed_c_.r, owed_c_.s, c_row_.data(), st.quot_c.entry.data());
+      const OneStart owed{c_row_.data(), st.quot_c.entry.data(), owed_c_.r, owed_c_.s};
+      form_rows<Formed::kFirstRow, kOwedPace, RoundedStore>(a, last, owed, check_);
+      form_rows<Formed::kSecondRow, kOwedPace, RoundedStore>(a, last, owed, check_);
       owed_c_.owed = false;
     }
     if (owed_b_.owed) {
-      first_rows(st, owed_b_.r, owed_b_.s, st.quot_b.entry.data(), nullptr);
+      const OneStart owed{st.quot_b.entry.data(), nullptr, owed_b_.r, owed_b_.s};
+      form_rows<Formed::kFirstRow, kOwedPace, RoundedStore>(a, last, owed, check_);
       owed_b_.owed = false;
     }
   }
@@ -291,16 +237,16 @@ class Rows {
   void build_ahead(const SolveState& st) {
     std::array<double, kStartsInFlight> r{};
     std::array<double, kStartsInFlight> s{};
-    const std::int64_t from = grid_place(st.r, st.s);
+    const grid::Place from = grid::place_of(st.r, st.s);
     int k = 0;
-    for (std::int64_t place = from; k < kStartsInFlight; ++place) {
-      if (filter_ && from >= 0) {
+    for (grid::Place place = from; k < kStartsInFlight; ++place) {
+      if (filter_ && from != grid::kNoPlace) {
         // No further than the window keeps, so that the verdicts judged here stay judged.
         if (place - from >= GridVerdicts::kCapacity - kFilterWidth) break;
-        if (verdicts_.at(place) != kUndecided) continue;
+        if (verdicts_.at(place) != FilterVerdict::kUndecided) continue;
       }
-      r[static_cast<std::size_t>(k)] = from >= 0 ? grid_r(place) : st.r;
-      s[static_cast<std::size_t>(k)] = from >= 0 ? grid_s(place) : st.s;
+      r[static_cast<std::size_t>(k)] = from != grid::kNoPlace ? grid::r_at(place) : st.r;
+      s[static_cast<std::size_t>(k)] = from != grid::kNoPlace ? grid::s_at(place) : st.s;
       ++k;
     }
     for (; k < kStartsInFlight; ++k) {  // lanes left over repeat the first
@@ -331,34 +277,19 @@ class Rows {
   }
 
   // Both rows in one pass, when growth_limit proves that no store can overflow: each entry is
-  // rounded to double as store_value would round it, and no test can fail. c(i) needs only b(i)
-  // and earlier entries, so the roundings are those of the two passes. The second row goes to
-  // a buffer and reaches quot_c once the b(n+1) guard has passed, so the tables after every
+  // rounded to double as store_value would round it, and no test can fail. The second row goes
+  // to a buffer and reaches quot_c once the b(n+1) guard has passed, so the tables after every
   // iteration are what the two passes leave. The per-entry overflow tests this saves cost 10%
   // at degrees 40 and 80.
   RowsOutcome fused(SolveState& st, const Thresholds& th) {
-    const RoundedStore store;
     const StepCheck check = check_;
-    const double* a = st.coef.entry.data();
-    double* b = st.quot_b.entry.data();
-    double* c = c_row_.data();
-    const Working r = st.r;
-    const Working s = st.s;
+    const double* b = st.quot_b.entry.data();
+    const double* c = c_row_.data();
     const int last = n_ + 1;
     owed_b_.owed = false;  // entries 1 .. n+1 of quot_b are written whole, with no stop
-    check();  // the first row, and the second beside it
-    b[1] = a[1];
-    c[1] = b[1];
-    b[2] = row_second(store, b[1], a[2], r);
-    c[2] = row_second(store, c[1], b[2], r);
-    for (int i = 3; i <= last; ++i) {
-      // Invariant: b[1 .. i-1] and c[1 .. i-1] hold the rows for the present r, s.
-      check();  // the pass of the first row
-      b[i] = row_entry(store, b[i - 1], a[i], b[i - 2], r, s);
-      read_back_rows();
-      check();  // the pass of the second row
-      c[i] = row_entry(store, c[i - 1], b[i], c[i - 2], r, s);
-    }
+    form_rows<Formed::kBothRows, kFusedPace, RoundedStore>(
+        st.coef.entry.data(), last, OneStart{st.quot_b.entry.data(), c_row_.data(), st.r, st.s},
+        check);
     check();
     if (std::fabs(Working{b[last]}) > th.row_limit) return RowsOutcome::kBTooLarge;
     check();  // the second row, built above
@@ -374,32 +305,16 @@ class Rows {
   // to store never stops it before the b(n+1) guard has had its chance to abandon the start.
   RowsOutcome in_two_passes(SolveState& st, const Thresholds& th) {
     form_owed_rows(st);  // a fault below leaves a row part old, part new
-    const CheckedStore store;
     const StepCheck check = check_;
     const double* a = st.coef.entry.data();
-    double* b = st.quot_b.entry.data();
-    double* c = st.quot_c.entry.data();
-    const Working r = st.r;
-    const Working s = st.s;
+    const OneStart rows{st.quot_b.entry.data(), st.quot_c.entry.data(), st.r, st.s};
     const int last = n_ + 1;
-    check();  // the first row
-    b[1] = store(a[1]);
-    b[2] = row_second(store, b[1], a[2], r);
-    for (int i = 3; i <= last; ++i) {
-      check();
-      b[i] = row_entry(store, b[i - 1], a[i], b[i - 2], r, s);
-    }
+    form_rows<Formed::kFirstRow, kCheckedPace, CheckedStore>(a, last, rows, check);
     check();
-    if (std::fabs(Working{b[last]}) > th.row_limit) return RowsOutcome::kBTooLarge;
-    check();  // the second row
-    c[1] = store(b[1]);
-    c[2] = row_second(store, c[1], b[2], r);
-    for (int i = 3; i <= last; ++i) {
-      check();
-      c[i] = row_entry(store, c[i - 1], b[i], c[i - 2], r, s);
-    }
+    if (std::fabs(Working{rows.b_row[last]}) > th.row_limit) return RowsOutcome::kBTooLarge;
+    form_rows<Formed::kSecondRow, kCheckedPace, CheckedStore>(a, last, rows, check);
     check();
-    if (std::fabs(Working{c[last]}) > th.row_limit) return RowsOutcome::kCTooLarge;
+    if (std::fabs(Working{rows.c_row[last]}) > th.row_limit) return RowsOutcome::kCTooLarge;
     return RowsOutcome::kBuilt;
   }
 
@@ -423,8 +338,9 @@ class Rows {
   OwedRow owed_c_;
   const double* b_ = nullptr;  // the rows of the present iteration, for b() and c()
   const double* c_ = nullptr;
-  // The second row of the fused pass; entries 1 .. n+1 are written before they are read.
-  // Left uninitialised: filling it took a tenth of a degree-2 search.
+  // The second row of the fused pass; also where the first row is formed again for the second
+  // row a decided start owes. Entries 1 .. n+1 are written before they are read. Left
+  // uninitialised: filling it took a tenth of a degree-2 search.
   std::array<double, arith::kTableSize> c_row_;
 };
 
@@ -499,15 +415,9 @@ IterationEnd correct(SolveState& st, Thresholds& th, const Rows& rows, const Ste
 
 // The guard at which rows that were not built abandon the start.
 IterationEnd abandoned_at(RowsOutcome outcome) {
-  switch (outcome) {
-    case RowsOutcome::kBTooLarge:
-      return IterationEnd::kRowBTooLarge;
-    case RowsOutcome::kCTooLarge:
-      return IterationEnd::kRowCTooLarge;
-    default:
-      assert(outcome == RowsOutcome::kNumeratorTooLarge);
-      return IterationEnd::kNumeratorRTooLarge;
-  }
+  assert(outcome != RowsOutcome::kBuilt);
+  return outcome == RowsOutcome::kBTooLarge ? IterationEnd::kRowBTooLarge
+                                            : IterationEnd::kRowCTooLarge;
 }
 
 IterationEnd iterate(SolveState& st, Thresholds& th, Rows& rows, const StepCheck& check) {
@@ -523,28 +433,21 @@ IterationEnd iterate(SolveState& st, Thresholds& th, Rows& rows, const StepCheck
   return end;
 }
 
-// The place of the present grid start in the grid's order, or -1 from r = 2^40 on. start_r
-// and start_s are whole (each is -101 plus whole steps of 1), and start_s is within -100 .. 100.
-std::int64_t place_of_start(const SolveState& st) {
-  if (!(st.start_r < 0x1p40)) return -1;
-  return static_cast<std::int64_t>(st.start_r + 100) * kGridRowLength +
-         static_cast<std::int64_t>(st.start_s + 100);
-}
-
 // The first iteration at a grid start the filter decided: counted as iterate counts it, ending
 // at the guard the filter proved.
-IterationEnd count_decided(SolveState& st, Rows& rows, std::uint8_t verdict,
+IterationEnd count_decided(SolveState& st, Rows& rows, FilterVerdict verdict,
                            const StepCheck& check) {
   check();
   st.iter_count = store_value(Working{st.iter_count} + 1);
-  return abandoned_at(rows.decided(st, verdict));
+  rows.decided(st, verdict);
+  return *proved_end(verdict);
 }
 
 // The grid starts from place on that the filter decided, one after another in the same grid
 // row, with no one to see each iteration: each counts its one iteration, and the walk moves
 // to the last of them, as it would one start at a time (iter_count and start_s stay whole,
 // so their sums are exact).
-void count_decided_run(SolveState& st, Rows& rows, std::int64_t place, const StepCheck& check) {
+void count_decided_run(SolveState& st, Rows& rows, grid::Place place, const StepCheck& check) {
   const int run = rows.decided_run(place);
   check();
   st.iter_count = store_value(Working{st.iter_count} + run);
@@ -568,8 +471,8 @@ void search(SolveState& st, core::SolveContext& ctx, Observer& observer, SearchP
   st.iter_count = 0;
   st.tol_exp = kFirstTolExp;
   check();
-  st.start_r = kBeforeGrid;
-  st.start_s = kBeforeGrid;
+  st.start_r = grid::kBefore;
+  st.start_s = grid::kBefore;
   for (;;) {
     ctx.enter_line(NumberedLine::kNextRow);
     check();
@@ -578,16 +481,17 @@ void search(SolveState& st, core::SolveContext& ctx, Observer& observer, SearchP
     for (;;) {
       check();  // next start
       st.start_s = store_value(Working{st.start_s} + 1);
-      if (st.start_s == kPastGrid) {
-        st.start_s = kBeforeGrid;
+      if (st.start_s == grid::kPastRow) {
+        st.start_s = grid::kBefore;
         break;  // to the next row
       }
       check();
       st.r = st.start_r;
       st.s = st.start_s;
-      const std::int64_t place = place_of_start(st);
-      if (const std::uint8_t verdict = rows.verdict_for_start(place);
-          verdict != kUndecided) {
+      const grid::Place place = grid::place_of_walk_start(st.start_r, st.start_s);
+      assert(place == grid::place_of(st.start_r, st.start_s));
+      if (const FilterVerdict verdict = rows.verdict_for_start(place);
+          verdict != FilterVerdict::kUndecided) {
         // The filter proved where this start's one iteration ends: it is counted, not formed.
         if constexpr (std::is_same_v<Observer, NoObserver>) {
           count_decided_run(st, rows, place, check);

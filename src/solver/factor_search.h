@@ -4,6 +4,7 @@
 
 #include "core/solve_context.h"
 #include "core/solve_state.h"
+#include "solver/iteration_end.h"
 
 namespace equalg::solver {
 
@@ -19,18 +20,6 @@ namespace equalg::solver {
 // every step; ctx.line is set to the numbered lines 555 (the first two steps), 100 (the next
 // grid row) and 110 (the rest).
 void factor_search(core::SolveState& state, core::SolveContext& ctx);
-
-// How one iteration ended.
-enum class IterationEnd {
-  kCorrected,           // r and s moved by delta_r and delta_s; the rows cleared
-  kConverged,           // both corrections within 10^tol_exp: the search returns
-  kRowBTooLarge,        // |b(n+1)| > 10^100: start abandoned
-  kRowCTooLarge,        // |c(n+1)| > 10^100: start abandoned
-  kNumeratorRTooLarge,  // Nr > 10^20: start abandoned
-  kDeterminantZero,     // the stored determinant is 0: start abandoned
-  kNumeratorSTooLarge,  // Ns > 10^20: start abandoned
-  kBudgetSpent,         // iter_count passed 35000: tol_exp raised, iter_count 0, start abandoned
-};
 
 // Sees the state at the end of every iteration (tests and measurements).
 class SearchObserver {

@@ -58,6 +58,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <utility>
 
 // Highway's headers only: the choice of target below is this file's own. Highway's own
@@ -84,6 +85,15 @@ constexpr int kChains = 3;
 constexpr int kRowEntries = 82;  // b(1) .. b(81) at degree 80
 constexpr int kLanes = HWY_LANES(double);
 constexpr double kLeast = 0x1p-1000;  // L, the least input of the magnitudes
+
+// A verdict as a lane's double, and back.
+constexpr double code_of(FilterVerdict verdict) {
+  return static_cast<double>(static_cast<std::uint8_t>(verdict));
+}
+inline FilterVerdict verdict_of(double code) {
+  return static_cast<FilterVerdict>(static_cast<std::uint8_t>(code));
+}
+static_assert(code_of(FilterVerdict::kUndecided) == 0, "a lane left zero is undecided");
 
 // The first lane of vector j of a pass.
 constexpr std::size_t lane_of(int j) { return static_cast<std::size_t>(j) * kLanes; }
@@ -202,7 +212,7 @@ HWY_INLINE V product_spread(V tx, V ex, V ty, V ey) {
 
 void filter_first_rows_target(const double* a, int n, const double* r_lanes,
                               const double* s_lanes, const FilterLimits& limits,
-                              std::uint8_t* verdict) {
+                              FilterVerdict* verdict) {
   const D d;
   const int lanes = kLanes;
   const double u = 0x1p-53;
@@ -248,7 +258,7 @@ void filter_first_rows_target(const double* a, int n, const double* r_lanes,
     // Far from the roots most starts end on the first row's guard: then the second row is
     // not needed.
     if (all_on_b) {
-      std::fill(verdict + base, verdict + base + lane_of(kChains), kBGuard);
+      std::fill(verdict + base, verdict + base + lane_of(kChains), FilterVerdict::kBGuard);
       continue;
     }
     Rows c;
@@ -282,14 +292,18 @@ void filter_first_rows_target(const double* a, int n, const double* r_lanes,
       const auto nr_abandons = hn::And(hn::Gt(hn::Sub(nr, e_nr), numerator_above),
                                        hn::Lt(hn::Add(hn::Abs(nr), e_nr), nr_storable));
       const auto rows_pass = hn::And(hn::And(b_fits[j], b_passes), hn::And(c_fits, c_passes));
-      V code = hn::IfThenElseZero(hn::And(b_fits[j], b_abandons), hn::Set(d, 1.0));
+      // The verdicts as the doubles of their codes, lane by lane; 0 (undecided) where no
+      // guard is proved.
+      V code = hn::IfThenElseZero(hn::And(b_fits[j], b_abandons),
+                                  hn::Set(d, code_of(FilterVerdict::kBGuard)));
       code = hn::IfThenElse(hn::And(hn::And(b_fits[j], b_passes), hn::And(c_fits, c_abandons)),
-                            hn::Set(d, 2.0), code);
-      code = hn::IfThenElse(hn::And(rows_pass, nr_abandons), hn::Set(d, 3.0), code);
+                            hn::Set(d, code_of(FilterVerdict::kCGuard)), code);
+      code = hn::IfThenElse(hn::And(rows_pass, nr_abandons),
+                            hn::Set(d, code_of(FilterVerdict::kNumeratorGuard)), code);
       double codes[kFilterWidth];  // at least one vector's lanes on every x86 target
       hn::StoreU(code, d, codes);
       for (int lane = 0; lane < lanes; ++lane) {
-        verdict[base + j * lanes + lane] = static_cast<std::uint8_t>(codes[lane]);
+        verdict[base + j * lanes + lane] = verdict_of(codes[lane]);
       }
     }
   }
@@ -303,7 +317,7 @@ namespace equalg::solver {
 namespace {
 
 using Kernel = void (*)(const double*, int, const double*, const double*, const FilterLimits&,
-                        std::uint8_t*);
+                        FilterVerdict*);
 
 Kernel best_kernel() {
   __builtin_cpu_init();
@@ -325,9 +339,21 @@ Kernel best_kernel() {
 }  // namespace
 
 void filter_first_rows(const double* a, int n, const double* r, const double* s,
-                       const FilterLimits& limits, std::uint8_t* verdict) {
+                       const FilterLimits& limits, FilterVerdict* verdict) {
   static const Kernel kernel = best_kernel();
   kernel(a, n, r, s, limits, verdict);
+}
+
+FilterLimits limits_around(arith::Working row_limit, arith::Working numerator_limit) {
+  const auto at_or_above = [](arith::Working x) {
+    const auto near = static_cast<double>(x);
+    return near >= x ? near : std::nextafter(near, std::numeric_limits<double>::infinity());
+  };
+  const auto at_or_below = [](arith::Working x) {
+    const auto near = static_cast<double>(x);
+    return near <= x ? near : std::nextafter(near, 0.0);
+  };
+  return {at_or_above(row_limit), at_or_below(row_limit), at_or_above(numerator_limit)};
 }
 
 }  // namespace equalg::solver

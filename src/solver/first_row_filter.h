@@ -5,6 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+
+#include "arith/arithmetic.h"
+#include "solver/iteration_end.h"
 
 namespace equalg::solver {
 
@@ -13,12 +17,28 @@ namespace equalg::solver {
 inline constexpr int kFilterWidth = 24;
 
 // What the filter proved about the first iteration at a start.
-enum FilterVerdict : std::uint8_t {
+enum class FilterVerdict : std::uint8_t {
   kUndecided = 0,      // nothing: the start may survive, or the proof did not reach
   kBGuard = 1,         // every b(i) storable, |b(n+1)| > 10^100
   kCGuard = 2,         // every b(i), c(i) storable, |b(n+1)| <= 10^100 < |c(n+1)|
   kNumeratorGuard = 3, // both rows storable and within 10^100 at n+1; Nr storable, Nr > 10^20
 };
+
+// How the search's first iteration at a start ends, as the verdict proves it; nothing for an
+// undecided start.
+constexpr std::optional<IterationEnd> proved_end(FilterVerdict verdict) {
+  switch (verdict) {
+    case FilterVerdict::kBGuard:
+      return IterationEnd::kRowBTooLarge;
+    case FilterVerdict::kCGuard:
+      return IterationEnd::kRowCTooLarge;
+    case FilterVerdict::kNumeratorGuard:
+      return IterationEnd::kNumeratorRTooLarge;
+    case FilterVerdict::kUndecided:
+      break;
+  }
+  return std::nullopt;
+}
 
 // The thresholds of the guards, in the working format, as doubles around them:
 // row_limit_down <= 10^100 <= row_limit_up, numerator_limit_up >= 10^20.
@@ -31,12 +51,16 @@ struct FilterLimits {
   double largest_coefficient = 0;
 };
 
+// The limits around the search's thresholds: row_limit is 10^100 and numerator_limit 10^20 in
+// the working format, as power forms them.
+FilterLimits limits_around(arith::Working row_limit, arith::Working numerator_limit);
+
 // For each k < kFilterWidth, verdict[k] on the first iteration of the search at the start
 // r = r[k], s = s[k], as the search forms it (every operation rounded to the x87 working
 // format, every value to binary64 at its store). a[1 .. n+1] are the coefficients, n from 2 to
 // 80; r[k] and s[k] are grid starts, and a lane whose r or s is not a whole number is left
 // undecided.
 void filter_first_rows(const double* a, int n, const double* r, const double* s,
-                       const FilterLimits& limits, std::uint8_t* verdict);
+                       const FilterLimits& limits, FilterVerdict* verdict);
 
 }  // namespace equalg::solver

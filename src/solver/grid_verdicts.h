@@ -3,65 +3,55 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 
 #include "core/step_check.h"
 #include "solver/first_row_filter.h"
+#include "solver/grid.h"
 
 namespace equalg::solver {
-
-// A grid start's place in the grid's order: s runs fastest over -100 .. 100, r from -100 up.
-inline constexpr std::int64_t kGridRowLength = 201;
-
-inline double grid_r(std::int64_t place) {
-  // NOLINTNEXTLINE(bugprone-integer-division): the row, a whole number
-  return static_cast<double>(place / kGridRowLength) - 100;
-}
-inline double grid_s(std::int64_t place) {
-  return static_cast<double>(place % kGridRowLength) - 100;
-}
-inline std::int64_t first_place_of_next_row(std::int64_t place) {
-  return (place / kGridRowLength + 1) * kGridRowLength;
-}
-
-// The place of (r, s) if it is a grid start below r = 2^40, else -1: r and s whole, s within
-// -100 .. 100, r from -100 on, and a zero +0 (the grid's -1 + 1 rounds to +0).
-std::int64_t grid_place(double r, double s);
 
 class GridVerdicts {
  public:
   // a[1 .. n+1]: the coefficients, which stay as they are for the whole search. check runs
   // before every batch the filter judges.
-  GridVerdicts(const double* a, int n, const FilterLimits& limits, core::StepCheck check);
+  GridVerdicts(const double* a, int n, const FilterLimits& limits,
+               const core::StepCheck& check);
 
   // Places ahead of the present one that stay judged, whatever is judged on the way.
   static constexpr int kCapacity = 8 * kFilterWidth;
 
-  // The verdict at place, judging the starts from the last judged one (or from place) on.
-  std::uint8_t at(std::int64_t place) {
+  // The verdict at place (a grid start's, >= 0), judging the batches from the last judged one
+  // on when place follows the stretch kept, else from place.
+  FilterVerdict at(grid::Place place) {
     if (!judged(place)) judge_through(place);
     return judged_at(place);
   }
-  // The verdict at place if it is judged already, else kUndecided.
-  std::uint8_t judged_at(std::int64_t place) const {
-    if (!judged(place)) return kUndecided;
+  // The verdict at place if it is judged already, else undecided.
+  FilterVerdict judged_at(grid::Place place) const {
+    if (!judged(place)) return FilterVerdict::kUndecided;
     return verdicts_[static_cast<std::size_t>(place - from_)];
   }
   // The first place not judged yet, after the stretch kept.
-  std::int64_t judged_end() const { return from_ + count_; }
+  grid::Place judged_end() const { return from_ + count_; }
+
+  // The verdicts on the kFilterWidth starts from place `first` on, in the walk's order, into
+  // verdict[0 .. kFilterWidth-1]. Reads only what the constructor set and changes nothing, so
+  // that any batch can be judged at any time, in any order.
+  void judge_batch(grid::Place first, FilterVerdict* verdict) const;
 
  private:
-  bool judged(std::int64_t place) const { return place >= from_ && place < from_ + count_; }
-  void judge_through(std::int64_t place);
+  bool judged(grid::Place place) const { return place >= from_ && place < from_ + count_; }
+  void judge_through(grid::Place place);
 
   const double* a_;
   int n_;
   FilterLimits limits_;  // the guards' thresholds as doubles around them
   core::StepCheck check_;
-  // The verdicts on the grid starts at places from_ .. from_ + count_ - 1.
-  std::int64_t from_ = 0;
+  // The verdicts on the grid starts at places from_ .. from_ + count_ - 1: whole batches, the
+  // first from from_.
+  grid::Place from_ = 0;
   int count_ = 0;
-  std::array<std::uint8_t, kCapacity> verdicts_{};
+  std::array<FilterVerdict, kCapacity> verdicts_{};
 };
 
 }  // namespace equalg::solver

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "core/solve_state.h"
 #include "solver/factor_roots.h"
 #include "solver/factor_search.h"
+#include "solver/first_row_filter.h"
 #include "support/string_sink.h"
 #include "verify/horner_check.h"
 
@@ -121,6 +123,25 @@ inline std::string_view end_name(IterationEnd end) {
       return "budget spent";
   }
   return "?";
+}
+
+// A verdict as its name in a test's failure message.
+inline void PrintTo(FilterVerdict verdict, std::ostream* out) {
+  switch (verdict) {
+    case FilterVerdict::kUndecided:
+      *out << "undecided";
+      return;
+    case FilterVerdict::kBGuard:
+      *out << "b(n+1) guard";
+      return;
+    case FilterVerdict::kCGuard:
+      *out << "c(n+1) guard";
+      return;
+    case FilterVerdict::kNumeratorGuard:
+      *out << "Nr guard";
+      return;
+  }
+  *out << "verdict " << static_cast<int>(verdict);
 }
 
 // A fault as the run reports it: its code and the numbered line of the failing step.

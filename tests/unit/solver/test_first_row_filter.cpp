@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -23,53 +24,35 @@
 namespace equalg::solver {
 namespace {
 
-using arith::Working;
 
 // How the search's first iteration at (r, s) ends, from the plain reference search's own
-// iteration; a fault is kFault.
-constexpr int kFault = -1;
-
-int first_iteration(const std::vector<double>& a, double r, double s) {
+// iteration; nothing when it faults.
+std::optional<IterationEnd> first_iteration(const std::vector<double>& a, double r, double s) {
   core::SolveState st = state_for(a);
   st.r = r;
   st.s = s;
   try {
-    return static_cast<int>(reference::iterate(st));
+    return reference::iterate(st);
   } catch (const core::Fault&) {
-    return kFault;
+    return std::nullopt;
   }
-}
-
-int expected_end(std::uint8_t verdict) {
-  switch (verdict) {
-    case kBGuard:
-      return static_cast<int>(IterationEnd::kRowBTooLarge);
-    case kCGuard:
-      return static_cast<int>(IterationEnd::kRowCTooLarge);
-    case kNumeratorGuard:
-      return static_cast<int>(IterationEnd::kNumeratorRTooLarge);
-    default:
-      return -2;  // no verdict is "undecided"
-  }
-}
-
-double around(Working x, double toward) {
-  const auto near = static_cast<double>(x);
-  return (toward > 0 ? near >= x : near <= x) ? near : std::nextafter(near, toward);
 }
 
 FilterLimits limits() {
-  return {around(arith::power(10, 100), INFINITY), around(arith::power(10, 100), 0),
-          around(arith::power(10, 20), INFINITY)};
+  return limits_around(arith::power(10, 100), arith::power(10, 20));
 }
 
 struct Verdicts {
   std::size_t starts = 0;
   std::size_t decided = 0;
-  std::size_t by_guard[4] = {};
+  std::size_t by_guard[4] = {};  // by the verdict's code
   std::size_t wrong = 0;
   std::string first_wrong;
 };
+
+std::size_t code(FilterVerdict verdict) {
+  return static_cast<std::size_t>(verdict);
+}
 
 // The filter on the starts given, kFilterWidth at a time, each decided start checked.
 void judge(const std::vector<double>& a, const std::vector<std::pair<double, double>>& starts,
@@ -81,22 +64,23 @@ void judge(const std::vector<double>& a, const std::vector<std::pair<double, dou
     double r[kFilterWidth];
     double s[kFilterWidth];
     for (int k = 0; k < kFilterWidth; ++k) {  // the last window padded with its first start
-      const auto& start = starts[std::min(from + static_cast<std::size_t>(k), from)];
       const std::size_t at = from + static_cast<std::size_t>(k);
-      r[k] = at < starts.size() ? starts[at].first : start.first;
-      s[k] = at < starts.size() ? starts[at].second : start.second;
+      const auto& start = starts[at < starts.size() ? at : from];
+      r[k] = start.first;
+      s[k] = start.second;
     }
-    std::uint8_t verdict[kFilterWidth];
+    FilterVerdict verdict[kFilterWidth];
     filter_first_rows(coef.data(), n, r, s, limits(), verdict);
     for (int k = 0; k < kFilterWidth && from + static_cast<std::size_t>(k) < starts.size(); ++k) {
       ++v.starts;
-      if (verdict[k] == kUndecided) continue;
+      const std::optional<IterationEnd> proved = proved_end(verdict[k]);
+      if (!proved) continue;
       ++v.decided;
-      ++v.by_guard[verdict[k] & 3];
-      if (first_iteration(a, r[k], s[k]) != expected_end(verdict[k])) {
+      ++v.by_guard[code(verdict[k])];
+      if (first_iteration(a, r[k], s[k]) != proved) {
         if (v.wrong++ == 0) {
           v.first_wrong = "start (" + std::to_string(r[k]) + ", " + std::to_string(s[k]) +
-                          "), verdict " + std::to_string(verdict[k]);
+                          "), verdict " + std::to_string(code(verdict[k]));
         }
       }
     }
@@ -143,7 +127,9 @@ TEST(FirstRowFilter, DecidesOnlyWhereTheSearchAbandonsOnTheFirstRow) {
   std::printf("filter: %zu of %zu starts decided (%.1f%%): %zu on b, %zu on c, %zu on Nr\n",
               total.decided, total.starts,
               100.0 * static_cast<double>(total.decided) / static_cast<double>(total.starts),
-              total.by_guard[kBGuard], total.by_guard[kCGuard], total.by_guard[kNumeratorGuard]);
+              total.by_guard[code(FilterVerdict::kBGuard)],
+              total.by_guard[code(FilterVerdict::kCGuard)],
+              total.by_guard[code(FilterVerdict::kNumeratorGuard)]);
   EXPECT_GT(total.decided, 0U) << "a filter that decides nothing proves nothing here";
 }
 
