@@ -25,16 +25,17 @@
 #include "console/byte_sink.h"
 #include "console/console_input.h"
 #include "console/console_output.h"
+#include "console/dialogue_texts.h"
 #include "console/line_editor.h"
 #include "console/redirected_keys.h"
 #include "console/report_renderer.h"
 #include "console/report_texts.h"
-#include "dialogue/dialogue_driver.h"
 #include "core/fault.h"
+#include "core/fault_report.h"
 #include "core/solve_context.h"
 #include "core/solve_state.h"
 #include "core/step_check.h"
-#include "dialogue/texts.h"
+#include "dialogue/dialogue_driver.h"
 #include "runctl/run_control.h"
 #include "support/string_sink.h"
 
@@ -123,10 +124,10 @@ void counted_step(void* owner) {
 }
 
 // The texts the program writes on its own, apart from numbers and the accepted lines.
-constexpr std::string_view kRedoFromStart = "Redo from start";
-constexpr std::string_view kOverflow = "Overflow";
-constexpr std::string_view kTypeMismatch = "Type mismatch";
-constexpr std::string_view kBreakText = "*Break*";
+using console::refusals::kOverflow;
+using console::refusals::kRedoFromStart;
+using console::refusals::kTypeMismatch;
+using core::kBreakText;
 constexpr std::string_view kCoefficientPrompt = "a(";
 constexpr std::string_view kQuestionMark = "? ";
 constexpr std::string_view kClosingPrompt = " ? ";
@@ -134,18 +135,18 @@ constexpr std::string_view kNumberAlphabet = "0123456789.D+- ";
 constexpr std::string_view kAddressAlphabet = "0123456789ABCDEF:";
 
 constexpr std::array kWholeLines = {
-    std::string_view{}, dialogue::texts::kTitle, dialogue::texts::kFormula,
-    dialogue::texts::kAttention, dialogue::texts::kAttention2,
-    dialogue::texts::kDegreeAboveOne, dialogue::texts::kDegreeTooHigh,
-    dialogue::texts::kDegreeNotWhole, dialogue::texts::kCoefficientsHeading,
-    dialogue::texts::kLeadingNotZero, dialogue::texts::kAnotherEquation,
-    dialogue::texts::kOrLeave, kRedoFromStart, kOverflow, kTypeMismatch,
+    std::string_view{}, console::dialogue_texts::kTitle, console::dialogue_texts::kFormula,
+    console::dialogue_texts::kAttention, console::dialogue_texts::kAttention2,
+    console::dialogue_texts::kDegreeAboveOne, console::dialogue_texts::kDegreeTooHigh,
+    console::dialogue_texts::kDegreeNotWhole, console::dialogue_texts::kCoefficientsHeading,
+    console::dialogue_texts::kLeadingNotZero, console::dialogue_texts::kAnotherEquation,
+    console::dialogue_texts::kOrLeave, kRedoFromStart, kOverflow, kTypeMismatch,
     report_texts::kVerificationHeading,
 };
 
 // Lines that begin with a prompt: the text typed there follows it.
 constexpr std::array kPromptStarts = {
-    dialogue::texts::kDegreePrompt, kCoefficientPrompt, kQuestionMark, kClosingPrompt,
+    console::dialogue_texts::kDegreePrompt, kCoefficientPrompt, kQuestionMark, kClosingPrompt,
 };
 
 // Lines that begin with a fixed text and go on with numbers.
@@ -189,7 +190,7 @@ bool is_fault_report(std::string_view line, FaultCode code) {
 bool is_program_line(std::string_view line) {
   return std::find(kWholeLines.begin(), kWholeLines.end(), line) != kWholeLines.end() ||
          is_rule(line, '-', report_texts::kRuleLength) ||
-         is_rule(line, '=', dialogue::texts::kDoubleRuleLength) ||
+         is_rule(line, '=', console::dialogue_texts::kDoubleRuleLength) ||
          starts_with_any(line, kPromptStarts) || starts_with_any(line, kNumberLineStarts) ||
          std::any_of(kFaults.begin(), kFaults.end(),
                      [line](FaultCode c) { return is_fault_report(line, c); });

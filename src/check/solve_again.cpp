@@ -9,6 +9,7 @@
 #include "console/console_output.h"
 #include "console/report_renderer.h"
 #include "core/fault.h"
+#include "core/fault_report.h"
 #include "core/solve_context.h"
 #include "results/solve_and_report.h"
 #include "transcript/program_lines.h"
@@ -27,21 +28,6 @@ struct StringSink : console::ByteSink {
   std::string text;
 };
 
-// The report as the run control writes it, the address masked.
-std::string fault_line(core::FaultCode code, core::NumberedLine line) {
-  std::string report(core::fault_text(code));
-  report += " in line ";
-  if (line == core::NumberedLine::kNone) {
-    report += "No line number in ";
-  } else {
-    report += std::to_string(static_cast<unsigned>(line)) + " of ";
-  }
-  report += "module ";
-  report += transcript::lines::kModuleName;
-  report += " at address ";
-  report += kMaskedAddress;
-  return report;
-}
 
 std::vector<std::string> split_crlf(std::string_view text) {
   std::vector<std::string> lines;
@@ -99,7 +85,7 @@ std::vector<std::string> results_today(const transcript::Equation& eq, const Wat
   } catch (const core::Fault& fault) {
     // The run control ends the line, writes the report and ends that line too.
     out.line_end();
-    sink.text += fault_line(fault.code, ctx.line);
+    sink.text += core::fault_report_line(fault.code, ctx.line, kMaskedAddress);
     out.line_end();
   }
   return split_crlf(sink.text);

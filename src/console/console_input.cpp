@@ -16,9 +16,9 @@ namespace equalg::console {
 
 namespace {
 
-constexpr std::string_view kRedoFromStart = "Redo from start";
-constexpr std::string_view kOverflow = "Overflow";
-constexpr std::string_view kTypeMismatch = "Type mismatch";
+using refusals::kOverflow;
+using refusals::kRedoFromStart;
+using refusals::kTypeMismatch;
 
 bool placeable_key(const Key& key) {
   const auto* code = std::get_if<std::uint8_t>(&key);

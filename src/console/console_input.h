@@ -15,6 +15,13 @@
 
 namespace equalg::console {
 
+// The refusals of a line, each written on a line of its own.
+namespace refusals {
+inline constexpr std::string_view kRedoFromStart = "Redo from start";
+inline constexpr std::string_view kOverflow = "Overflow";          // the number's magnitude
+inline constexpr std::string_view kTypeMismatch = "Type mismatch";  // a type letter after it
+}  // namespace refusals
+
 class ConsoleInput {
  public:
   // out: where the prompt, the messages and the accepted text go. keys: the keyboard buffer

@@ -5,13 +5,15 @@
 #include <string>
 
 #include "arith/arithmetic.h"
+#include "console/dialogue_texts.h"
 #include "console/text_field.h"
-#include "dialogue/texts.h"
 #include "results/solve_and_report.h"
 
 namespace equalg::dialogue {
 
 namespace {
+
+namespace texts = console::dialogue_texts;
 
 using arith::assign_entry;
 using arith::store_value;

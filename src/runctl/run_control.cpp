@@ -2,10 +2,10 @@
 // the ending that every run goes through.
 #include "runctl/run_control.h"
 
-#include <array>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
+
+#include "core/fault_report.h"
 
 extern "C" const char __executable_start[];  // the linker's mark of the program's first byte
 
@@ -16,9 +16,7 @@ namespace {
 using core::FaultCode;
 using core::NumberedLine;
 
-constexpr std::string_view kBreakText = "*Break*";
 constexpr std::string_view kHitAnyKey = "Hit any key to return to system";
-constexpr std::string_view kNoLineNumber = "No line number in ";
 constexpr auto kPauseBeforeKeyWait = std::chrono::milliseconds(200);
 
 void on_requests(void* run) { take_requests(*static_cast<RunControl*>(run)); }
@@ -49,7 +47,7 @@ void on_requests(void* run) { take_requests(*static_cast<RunControl*>(run)); }
   run.stop_code = kBreakStopCode;
   run.host->clear_status();
   run.out->set_printer_echo(false);  // the texts of the ending are not printed
-  run.out->write_text(kBreakText);   // an item: the fit rule keeps it whole on one row
+  run.out->write_text(core::kBreakText);   // an item: the fit rule keeps it whole on one row
   ending(run);
 }
 
@@ -60,22 +58,7 @@ core::StepCheck step_check_of(RunControl& run) {
 }
 
 std::string fault_report(FaultCode code, NumberedLine line, std::uint32_t code_offset) {
-  std::string report{core::fault_text(code)};
-  report += " in line ";
-  if (line == NumberedLine::kNone) {
-    report += kNoLineNumber;
-  } else {
-    report += std::to_string(static_cast<unsigned>(line));
-    report += " of ";
-  }
-  report += "module ";
-  report += kModuleName;
-  report += " at address ";
-  std::array<char, 10> address{};
-  std::snprintf(address.data(), address.size(), "%04X:%04X", (code_offset >> 16) & 0xFFFFu,
-                code_offset & 0xFFFFu);
-  report += address.data();
-  return report;
+  return core::fault_report_line(code, line, core::code_address(code_offset));
 }
 
 void report_fault(RunControl& run, const core::Fault& fault, NumberedLine line) {

@@ -55,7 +55,6 @@ struct RunControl {
 };
 
 inline constexpr std::uint16_t kBreakStopCode = 0x800D;
-inline constexpr std::string_view kModuleName = "TANVERIL";
 
 // The run's step_check: one load of run.requests; take_requests when any is pending.
 core::StepCheck step_check_of(RunControl& run);

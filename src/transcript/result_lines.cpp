@@ -8,6 +8,7 @@
 #include "console/number_field.h"
 #include "console/report_texts.h"
 #include "core/fault.h"
+#include "core/fault_report.h"
 #include "transcript/program_lines.h"
 
 namespace equalg::transcript {
@@ -95,18 +96,19 @@ bool is_fault_line(std::string_view text) {
     std::string_view rest = text;
     if (!rest.starts_with(fault.text)) continue;
     rest.remove_prefix(fault.text.size());
-    if (!rest.starts_with(" in line ")) continue;
-    rest.remove_prefix(9);
-    if (rest.starts_with("No line number in ")) {
-      rest.remove_prefix(18);
+    if (!rest.starts_with(core::kInLine)) continue;
+    rest.remove_prefix(core::kInLine.size());
+    if (rest.starts_with(core::kNoLineNumber)) {
+      rest.remove_prefix(core::kNoLineNumber.size());
     } else {
       const std::size_t digits = rest.find_first_not_of("0123456789");
       if (digits == 0 || digits == std::string_view::npos) continue;
       rest.remove_prefix(digits);
-      if (!rest.starts_with(" of ")) continue;
-      rest.remove_prefix(4);
+      if (!rest.starts_with(core::kOf)) continue;
+      rest.remove_prefix(core::kOf.size());
     }
-    const std::string module = "module " + std::string(lines::kModuleName) + " at address ";
+    const std::string module =
+        std::string(core::kModule) + std::string(core::kModuleName) + std::string(core::kAtAddress);
     if (!rest.starts_with(module)) continue;
     rest.remove_prefix(module.size());
     if (rest.size() == 9 && rest[4] == ':' && hex_digits(rest.substr(0, 4)) &&

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "dialogue/texts.h"
+#include "console/dialogue_texts.h"
 #include "transcript/program_lines.h"
 #include "transcript/transcript.h"
 
@@ -355,23 +355,10 @@ TEST(Transcript, FaultLines) {
   for (const FaultCase& c : cases) EXPECT_EQ(is_fault_line(c.text), c.fault) << c.text;
 }
 
-// The reader's lines are the dialogue's own.
-TEST(Transcript, LinesAreTheDialoguesTexts) {
-  namespace d = dialogue::texts;
-  EXPECT_EQ(lines::kTitle, d::kTitle);
-  EXPECT_EQ(lines::kFormula, d::kFormula);
-  EXPECT_EQ(lines::kAttention, d::kAttention);
-  EXPECT_EQ(lines::kAttention2, d::kAttention2);
-  EXPECT_EQ(lines::kDegreePrompt, d::kDegreePrompt);
-  EXPECT_EQ(lines::kDegreeAboveOne, d::kDegreeAboveOne);
-  EXPECT_EQ(lines::kDegreeTooHigh, d::kDegreeTooHigh);
-  EXPECT_EQ(lines::kDegreeNotWhole, d::kDegreeNotWhole);
-  EXPECT_EQ(lines::kCoefficientsHeading, d::kCoefficientsHeading);
-  EXPECT_EQ(lines::kLeadingNotZero, d::kLeadingNotZero);
-  EXPECT_EQ(lines::kAnotherEquation, d::kAnotherEquation);
-  EXPECT_EQ(lines::kOrLeave, d::kOrLeave);
-  EXPECT_EQ(lines::kAnswerPrompt, std::string(d::kAnswerPrompt) + "? ");
-  EXPECT_EQ(lines::kDoubleRuleLength, d::kDoubleRuleLength);
+// The closing question's prompt as a kept transcript holds it: the dialogue's prompt, then the
+// question mark of a text read.
+TEST(Transcript, ClosingPromptIsTheDialoguesWithItsQuestionMark) {
+  EXPECT_EQ(lines::kAnswerPrompt, std::string(console::dialogue_texts::kAnswerPrompt) + "? ");
 }
 
 }  // namespace

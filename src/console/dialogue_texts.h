@@ -1,9 +1,10 @@
-// texts.h: the screen texts of the dialogue, in code page 437 ("\x8A" is è, "\x97" is ù).
+// dialogue_texts.h: the screen texts of the dialogue, in code page 437 ("\x8A" is è, "\x97" is
+// ù). Here, below the dialogue, so that the reader of kept transcripts expects the same lines.
 #pragma once
 
 #include <string_view>
 
-namespace equalg::dialogue::texts {
+namespace equalg::console::dialogue_texts {
 
 inline constexpr std::string_view kTitle = "                   Risoluzione dell'equazione algebrica";
 inline constexpr std::string_view kFormula =
@@ -29,4 +30,4 @@ inline constexpr std::string_view kYesUpper = "SI";
 
 inline constexpr int kDoubleRuleLength = 80;  // the line of "=" after the timing
 
-}  // namespace equalg::dialogue::texts
+}  // namespace equalg::console::dialogue_texts
