@@ -85,8 +85,6 @@ py::array_t<std::complex<double>> to_array(const std::vector<std::complex<double
 
 /* ===== The bounds of a solve ===== */
 
-using Clock = std::chrono::steady_clock;
-
 struct Bounds {
   std::optional<float> seconds;
   std::optional<double> timeout;  // seconds from the start of each solve; never NaN
@@ -101,23 +99,12 @@ Bounds bounds_of(std::optional<float> seconds, std::optional<double> timeout, bo
   return {seconds, timeout, transcript, certify};
 }
 
-// The deadline timeout seconds from now. 0 or less: now, so that the solve ends before its first
-// step, every time. Past the steady clock's end (inf, and anything from about 292 years after
-// the machine's start on): no deadline at all, never one that has already passed.
-std::optional<Clock::time_point> deadline_after(double timeout) {
-  const Clock::time_point now = Clock::now();
-  if (timeout <= 0) return now;
-  const double left = std::chrono::duration<double>(Clock::time_point::max() - now).count();
-  if (!(timeout < left - 1)) return std::nullopt;  // a second's margin for the rounding below
-  return now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(timeout));
-}
-
 equalg::SolveOptions options_of(const Bounds& bounds) {
   equalg::SolveOptions options;
   options.transcript = bounds.transcript;
   options.seconds = bounds.seconds;
   options.certify = bounds.certify;
-  if (bounds.timeout) options.deadline = deadline_after(*bounds.timeout);
+  if (bounds.timeout) options.deadline = equalg::deadline_in(*bounds.timeout);
   return options;
 }
 

@@ -11,7 +11,7 @@
 #include "check/report.h"
 #include "core/step_check.h"
 #include "library/float_env.h"
-#include "library/poll_ticker.h"
+#include "library/polled_steps.h"
 #include "library/utf8_text.h"
 
 namespace equalg {
@@ -20,34 +20,20 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The deadline timeout seconds from now: now for 0 or less; none past the steady clock's end.
-std::optional<Clock::time_point> deadline_after(double timeout) {
-  const Clock::time_point now = Clock::now();
-  if (timeout <= 0) return now;
-  const double left = std::chrono::duration<double>(Clock::time_point::max() - now).count();
-  if (!(timeout < left - 1)) return std::nullopt;  // a second's margin for the rounding below
-  return now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(timeout));
-}
-
-// The time limit and the cancel callback of the check's solves, looked at on the step check
-// of each solve: the process's ticker posts the polls (where no ticker thread can be had, the
-// handler reads the clock itself every kStepsPerClockRead steps), and a poll posted as a solve
-// starts is taken at its first step, so that a limit of 0 ends every solve alike.
+// The time limit and the cancel callback of the check's solves, tested on the polls of each
+// solve's step check; a poll taken at each solve's first step makes a limit of 0 end every
+// solve alike.
 class SolveLimits {
  public:
-  static constexpr int kStepsPerClockRead = 256;
-
   SolveLimits(std::optional<double> timeout, const std::function<bool()>& cancel)
-      : timeout_(timeout), cancel_(cancel) {
-    if (!bounded()) return;
-    poll_.emplace(requests_);
-    if (!poll_->ticking()) take_own_clock();
+      : timeout_(timeout), cancel_(cancel), polled_([this] { test(); }) {
+    if (bounded()) polled_.start();
   }
 
   check::Watch watch() {
     check::Watch w;
     if (!bounded()) return w;
-    w.step_check = core::StepCheck(requests_, &SolveLimits::on_request, this);
+    w.step_check = polled_.step_check();
     w.solving = [this](const core::SolveState* state, int /*line*/) { solving(state != nullptr); };
     return w;
   }
@@ -55,49 +41,24 @@ class SolveLimits {
  private:
   bool bounded() const { return timeout_.has_value() || static_cast<bool>(cancel_); }
 
-  void take_own_clock() {
-    own_clock_ = true;
-    requests_.post(core::kPollRequest);
-  }
-
   void solving(bool started) {
     solving_ = started;
     if (!started) return;
-    deadline_ = timeout_ ? deadline_after(*timeout_) : std::nullopt;
-    steps_to_clock_read_ = 1;
-    next_poll_ = {};
-    requests_.post(core::kPollRequest);
+    deadline_ = timeout_ ? deadline_in(*timeout_) : std::nullopt;
+    polled_.poll_now();
   }
 
-  static void on_request(void* owner) {
-    SolveLimits& l = *static_cast<SolveLimits*>(owner);
-    if (l.own_clock_) {
-      if (--l.steps_to_clock_read_ > 0) return;
-      l.steps_to_clock_read_ = kStepsPerClockRead;
-      const Clock::time_point now = Clock::now();
-      if (now < l.next_poll_) return;
-      l.next_poll_ = now + library::kPollPeriod;
-    } else {
-      if (!l.requests_.take(core::kPollRequest)) return;
-      if (!l.poll_->ticking()) l.take_own_clock();  // stale after a fork, and no new thread
-    }
-    if (l.solving_) l.check();
-  }
-
-  void check() const {
+  void test() const {
+    if (!solving_) return;
     if (deadline_ && Clock::now() >= *deadline_) throw check::TimeLimit{};
     if (cancel_ && cancel_()) throw Cancelled("equalg: the check was cancelled");
   }
 
-  core::Requests requests_;
   std::optional<double> timeout_;
   const std::function<bool()>& cancel_;
-  std::optional<library::PollScope> poll_;
-  bool own_clock_ = false;
+  library::PolledSteps polled_;
   bool solving_ = false;
-  int steps_to_clock_read_ = 1;
   std::optional<Clock::time_point> deadline_;
-  Clock::time_point next_poll_{};
 };
 
 void refuse_bad_options(const TranscriptCheckOptions& options) {

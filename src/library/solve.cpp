@@ -15,7 +15,7 @@
 #include "core/solve_state.h"
 #include "core/step_check.h"
 #include "library/float_env.h"
-#include "library/poll_ticker.h"
+#include "library/polled_steps.h"
 #include "library/results_tap.h"
 #include "results/solve_and_report.h"
 
@@ -30,56 +30,15 @@ struct StringSink : console::ByteSink {
   std::string text;
 };
 
-// The owner of a bounded solve's step_check: on each poll, the deadline, then the callback.
-// The ticker posts the polls. Where no ticker thread can be had, the solve is on its own
-// clock: the poll request stays posted, so the handler runs at every step, and it reads the
-// clock every kStepsPerClockRead steps.
-struct Bounds {
-  static constexpr int kStepsPerClockRead = 256;
+bool deadline_passed(const SolveOptions& options) {
+  return options.deadline && std::chrono::steady_clock::now() >= *options.deadline;
+}
 
-  explicit Bounds(const SolveOptions& given) : options(given) {}
-
-  core::Requests requests;
-  const SolveOptions& options;
-  std::optional<library::PollScope> poll;
-  bool own_clock = false;
-  int steps_to_clock_read = 1;
-  std::chrono::steady_clock::time_point next_poll{};
-
-  void start() {
-    poll.emplace(requests);
-    if (!poll->ticking()) take_own_clock();
-  }
-
-  void take_own_clock() {
-    own_clock = true;
-    requests.post(core::kPollRequest);
-  }
-
-  static void on_request(void* owner) {
-    Bounds& b = *static_cast<Bounds*>(owner);
-    if (b.own_clock) {
-      if (--b.steps_to_clock_read > 0) return;
-      b.steps_to_clock_read = kStepsPerClockRead;
-      const auto now = std::chrono::steady_clock::now();
-      if (now < b.next_poll) return;
-      b.next_poll = now + library::kPollPeriod;
-    } else {
-      if (!b.requests.take(core::kPollRequest)) return;
-      if (!b.poll->ticking()) b.take_own_clock();  // stale after a fork, and no new thread
-    }
-    b.check();
-  }
-
-  void check() const {
-    if (passed(options)) throw Cancelled("equalg: the solve's deadline has passed");
-    if (options.cancel && options.cancel()) throw Cancelled("equalg: the solve was cancelled");
-  }
-
-  static bool passed(const SolveOptions& options) {
-    return options.deadline && std::chrono::steady_clock::now() >= *options.deadline;
-  }
-};
+// A bounded solve's test on each poll: the deadline, then the callback.
+void test_bounds(const SolveOptions& options) {
+  if (deadline_passed(options)) throw Cancelled("equalg: the solve's deadline has passed");
+  if (options.cancel && options.cancel()) throw Cancelled("equalg: the solve was cancelled");
+}
 
 void check_equation(std::span<const double> coefficients) {
   const std::size_t count = coefficients.size();  // every size_t: a span may hold 2^32 + 3
@@ -99,6 +58,15 @@ Fault::Fault(int code, std::string text, int line)
       code_(code),
       text_(std::move(text)),
       line_(line) {}
+
+std::optional<std::chrono::steady_clock::time_point> deadline_in(double seconds) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point now = Clock::now();
+  if (seconds <= 0) return now;
+  const double left = std::chrono::duration<double>(Clock::time_point::max() - now).count();
+  if (!(seconds < left - 1)) return std::nullopt;  // a second's margin for the rounding below
+  return now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+}
 
 Solution solve(std::span<const double> coefficients, const SolveOptions& options) {
   const library::DefaultFloatEnv float_env;  // from the first addition on
@@ -126,10 +94,10 @@ Solution solve(std::span<const double> coefficients, const SolveOptions& options
   }
   library::ResultsTap tap(lines ? &*lines : nullptr);
 
-  Bounds bounds(options);
+  library::PolledSteps polled([&options] { test_bounds(options); });
   const bool bounded = options.deadline || options.cancel;
   core::SolveContext ctx;
-  if (bounded) ctx.step_check = core::StepCheck(bounds.requests, &Bounds::on_request, &bounds);
+  if (bounded) ctx.step_check = polled.step_check();
   ctx.report = &tap;
 
   Solution solution;
@@ -146,9 +114,9 @@ Solution solve(std::span<const double> coefficients, const SolveOptions& options
   }
 
   // A deadline already passed ends every solve alike, before its first step.
-  if (Bounds::passed(options)) throw Cancelled("equalg: the solve's deadline has passed");
+  if (deadline_passed(options)) throw Cancelled("equalg: the solve's deadline has passed");
   try {
-    if (bounded) bounds.start();
+    if (bounded) polled.start();
     results::solve_and_report(st, ctx, hooks);
   } catch (const core::Fault& fault) {
     throw Fault(static_cast<int>(fault.code), std::string(core::fault_text(fault.code)),

@@ -76,6 +76,12 @@ struct SolveOptions {
   bool certify = false;
 };
 
+// The deadline `seconds` from now, as SolveOptions::deadline takes it: now for 0 or less (the
+// solve ends before its first step, every time); none at all past the steady clock's end (inf,
+// and anything from about 292 years after the machine's start on), never one already passed.
+// A NaN is the caller's to refuse.
+EQUALG_API std::optional<std::chrono::steady_clock::time_point> deadline_in(double seconds);
+
 // coefficients a(1) .. a(n+1), highest power first, n from 2 to 80, each finite, a(1) not 0
 // (else std::invalid_argument, as for a figure of the timing line that is not finite).
 // -0 is taken as +0, as the program reads every zero.
