@@ -185,31 +185,59 @@ class PendingError {
   PyObject* traceback_ = nullptr;
 };
 
+// Whether Python runs signal handlers on the calling thread: only on its main thread (the
+// forking one, in a child). With the GIL.
+bool handles_signals() {
+  const py::object main = py::module_::import("threading").attr("main_thread")();
+  return main.attr("ident").cast<unsigned long>() == PyThread_get_thread_ident();
+}
+
 // Called by the solve every few milliseconds, without the GIL: takes it, runs the signal
 // handlers (SIGINT raises KeyboardInterrupt) and the user's cancel callable, whose answer is
 // taken for its truth value, as `if` would take it; gives it back. An error in either cancels
-// the solve and is kept for the caller.
-bool python_cancel(Gil& gil, PendingError& pending, py::handle cancel) {
-  gil.take();
-  bool stop = PyErr_CheckSignals() != 0;
-  if (!stop && !cancel.is_none()) {
-    PyObject* const answer = PyObject_CallNoArgs(cancel.ptr());
-    stop = answer == nullptr || PyObject_IsTrue(answer) != 0;  // -1: its __bool__ raised
-    Py_XDECREF(answer);
-  }
-  if (PyErr_Occurred() != nullptr) pending.fetch();
-  gil.give();
-  return stop;
-}
+// the solve and is kept for the caller. A thread with neither (any thread but the main one,
+// without a cancel callable) takes the GIL at its first poll only: a daemon thread that waits
+// for the GIL as the interpreter exits may find its thread state freed under it (CPython
+// crashes so), and such a thread has nothing to take it for.
+class PythonPoll {
+ public:
+  PythonPoll(Gil& gil, PendingError& pending, py::handle cancel)
+      : gil_(gil), pending_(pending), cancel_(cancel) {}
 
-// Runs work(poll) with the GIL released, poll being python_cancel over the user's cancel
+  bool operator()() {
+    if (idle_) return false;
+    gil_.take();
+    if (first_) {
+      first_ = false;
+      idle_ = cancel_.is_none() && !handles_signals();
+    }
+    bool stop = PyErr_CheckSignals() != 0;
+    if (!stop && !cancel_.is_none()) {
+      PyObject* const answer = PyObject_CallNoArgs(cancel_.ptr());
+      stop = answer == nullptr || PyObject_IsTrue(answer) != 0;  // -1: its __bool__ raised
+      Py_XDECREF(answer);
+    }
+    if (PyErr_Occurred() != nullptr) pending_.fetch();
+    gil_.give();
+    return stop;
+  }
+
+ private:
+  Gil& gil_;
+  PendingError& pending_;
+  py::handle cancel_;
+  bool first_ = true;
+  bool idle_ = false;
+};
+
+// Runs work(poll) with the GIL released, poll being a PythonPoll over the user's cancel
 // callable; a Python error raised in a poll is raised again once work ends with Cancelled.
 template <typename Work>
 auto released_with_cancel(py::handle cancel, Work work) {
   PendingError pending;
   try {
     return without_gil([&](Gil& gil) {
-      return work(std::function<bool()>([&] { return python_cancel(gil, pending, cancel); }));
+      return work(std::function<bool()>(PythonPoll(gil, pending, cancel)));
     });
   } catch (const equalg::Cancelled&) {
     pending.raise_if_set();
@@ -329,7 +357,8 @@ class Workers {
 };
 
 // solve_many: the equations shared out among threads by a running index; the caller's thread
-// waits without the GIL, checking for signals, and stops every thread on KeyboardInterrupt.
+// waits without the GIL, checking for signals on the main thread, and stops every thread on
+// KeyboardInterrupt.
 py::list solve_many(py::handle equations, std::optional<int> threads, const Bounds& bounds,
                     bool return_exceptions) {
   std::vector<Coefficients> inputs;
@@ -364,10 +393,13 @@ py::list solve_many(py::handle equations, std::optional<int> threads, const Boun
   };
 
   PendingError interrupted;
+  // Off the main thread the GIL is not taken again before the end (PythonPoll says why).
+  const bool signals = handles_signals();
   const std::size_t started = without_gil([&](Gil& gil) {
     Workers workers(stop);  // joined before the GIL is taken back
     const std::size_t running = workers.start(wanted, work);
     while (running > 0 && !workers.finished_within(std::chrono::milliseconds(10))) {
+      if (!signals) continue;
       gil.take(&stop);
       if (!interrupted.set() && PyErr_CheckSignals() != 0) {
         interrupted.fetch();
