@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # check.sh: lints every source (scripts/lint.sh), builds each preset named and runs its tests
 # through CTest, then the short fuzzing run, and ends with one summary line: the lint's
-# findings, passed, failed and skipped tests per build, the runs of each fuzz target; then the
-# totals as a plain "N passed, N failed, N skipped" line. Exits non-zero when the lint found
+# findings, passed, failed and skipped tests per build, the runs of each fuzz target, each step
+# with the seconds it took (building included); then the totals as a plain "N passed, N failed, N skipped" line. Exits non-zero when the lint found
 # anything or could not run, or a build, a test or the fuzzing failed.
 #
 #   scripts/check.sh PRESET ...          (make check: release clang asan tsan)
@@ -29,18 +29,20 @@ total_skipped=0
 echo "== lint"
 mkdir -p build
 lint_log=build/check-lint.log
+step_start=$SECONDS
 scripts/lint.sh 2>&1 | tee "$lint_log"
 lint_status=${PIPESTATUS[0]}
 # clang-tidy: 0 findings, cppcheck: 0 findings
 lint_counts=$(sed -n 's/^clang-tidy: \([0-9]*\) findings, cppcheck: \([0-9]*\) findings$/clang-tidy \1, cppcheck \2 findings/p' "$lint_log")
 case $lint_status in
-  0) summary+=("lint: ${lint_counts:-no summary}") ;;
-  1) summary+=("lint: ${lint_counts:-no summary}"); failed=1 ;;
+  0) summary+=("lint: ${lint_counts:-no summary} ($((SECONDS - step_start)) s)") ;;
+  1) summary+=("lint: ${lint_counts:-no summary} ($((SECONDS - step_start)) s)"); failed=1 ;;
   *) summary+=("lint: COULD NOT RUN"); failed=1 ;;
 esac
 
 for preset in "$@"; do
   echo "== $preset"
+  step_start=$SECONDS
   log=build/check-$preset.log
   if ! { cmake --preset "$preset" >/dev/null && cmake --build --preset "$preset"; }; then
     summary+=("$preset: BUILD FAILED")
@@ -53,7 +55,7 @@ for preset in "$@"; do
   passed=$(grep -c ' Passed  *[0-9.]* sec$' "$log")
   skipped=$(grep -c '\*\*\*Skipped ' "$log")
   bad=$(grep -cE '\*\*\*(Failed|Timeout|Exception)|\*\*\*Not Run|Not Run ' "$log")
-  summary+=("$preset: $passed passed, $bad failed, $skipped skipped")
+  summary+=("$preset: $passed passed, $bad failed, $skipped skipped ($((SECONDS - step_start)) s)")
   total_passed=$((total_passed + passed))
   total_failed=$((total_failed + bad))
   total_skipped=$((total_skipped + skipped))
@@ -61,6 +63,7 @@ done
 
 echo "== fuzz"
 fuzz_log=build/check-fuzz.log
+step_start=$SECONDS
 scripts/fuzz-short.sh "${FUZZ_SECONDS:-20}" 2>&1 | tee "$fuzz_log"
 if [ "${PIPESTATUS[0]}" -ne 0 ]; then
   failed=1
@@ -68,13 +71,13 @@ if [ "${PIPESTATUS[0]}" -ne 0 ]; then
 else
   # fuzz_fields: 123456 runs in 20 s, corpus 50 inputs
   summary+=("fuzz: $(sed -n 's/^\(fuzz_[a-z]*\): \([0-9]*\) runs in.*/\1 \2 runs/p' "$fuzz_log" |
-                    paste -sd, - | sed 's/,/, /g')")
+                    paste -sd, - | sed 's/,/, /g') ($((SECONDS - step_start)) s)")
 fi
 
 verdict=PASSED
 [ "$failed" -eq 0 ] || verdict=FAILED
 line=$(printf '%s; ' "${summary[@]}")
-echo "make check $verdict: ${line%; }"
+echo "make check $verdict in $SECONDS s: ${line%; }"
 # The same in the plain form test reports close with: every build's tests added up.
 echo "tests: $total_passed passed, $total_failed failed, $total_skipped skipped"
 exit "$failed"
