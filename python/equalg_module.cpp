@@ -186,10 +186,15 @@ class PendingError {
 };
 
 // Whether Python runs signal handlers on the calling thread: only on its main thread (the
-// forking one, in a child). With the GIL.
+// forking one, in a child). With the GIL; runs no Python code (why that matters: PythonPoll).
 bool handles_signals() {
+#if PY_VERSION_HEX < 0x030D0000
+  return _PyOS_IsMainThread() != 0;
+#else
+  // No longer declared for modules: the threading module answers (a few lines of Python).
   const py::object main = py::module_::import("threading").attr("main_thread")();
   return main.attr("ident").cast<unsigned long>() == PyThread_get_thread_ident();
+#endif
 }
 
 // Called by the solve every few milliseconds, without the GIL: takes it, runs the signal
@@ -198,7 +203,10 @@ bool handles_signals() {
 // the solve and is kept for the caller. A thread with neither (any thread but the main one,
 // without a cancel callable) takes the GIL at its first poll only: a daemon thread that waits
 // for the GIL as the interpreter exits may find its thread state freed under it (CPython
-// crashes so), and such a thread has nothing to take it for.
+// crashes so), and such a thread has nothing to take it for. Nor does a call run Python code of
+// its own (an import, a helper in Python) while it holds references: where the interpreter
+// exits, Python ends another thread when that thread's Python code next takes the GIL, by an
+// unwind through every frame, whose destructors would release those references without it.
 class PythonPoll {
  public:
   PythonPoll(Gil& gil, PendingError& pending, py::handle cancel)
@@ -571,6 +579,9 @@ multiprocessing pool among them), whatever the parent was doing. A thread still 
 solve when the interpreter exits is stopped there, and the process ends with the status and
 the output Python gives it.)";
 
+  // numpy with the module, not at the first solve: a call then runs no Python code before it
+  // lets go of the GIL (PythonPoll says why that matters).
+  (void)py::dtype::of<double>();
   py::exec(kExceptions, m.attr("__dict__"));
   py::exec(equalg_python::kTranscriptClasses, m.attr("__dict__"));
   py::exec(equalg_python::kPlotSource, m.attr("__dict__"));
