@@ -72,9 +72,22 @@ TEST(LibraryFork, ChildOfAParentThatPolled) {
   EXPECT_EQ(in_child(bounds_end_solves), 0);
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool kAddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 // Bounded solves attach and detach one after another on another thread while the main thread
 // forks: no child may inherit the ticker's lock held.
 TEST(LibraryFork, WhileAnotherThreadSolves) {
+  if (kAddressSanitizer) {
+    // Seen: the child waits for ever in the sanitizer's allocator, whose lock the solving
+    // thread held at the fork (glibc's malloc takes its locks around a fork; that one does not).
+    GTEST_SKIP() << "AddressSanitizer's allocator is not safe across fork() in a threaded process";
+  }
   std::atomic<bool> stop{false};
   std::thread solving([&stop] {
     while (!stop.load()) equalg::solve(kQuadratic, {.cancel = [] { return false; }});
