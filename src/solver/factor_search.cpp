@@ -118,7 +118,7 @@ class Rows {
   // every_row: every iteration leaves its rows in the tables, also one the filter decided (an
   // observer sees the tables after every iteration).
   Rows(const SolveState& st, const StepCheck& check, SearchPaths paths, const Thresholds& th,
-       bool every_row)
+       bool every_row, core::Helpers helpers)
       : check_(check),
         n_(static_cast<int>(st.degree)),
         growth_limit_(growth_limit(st.coef.entry.data(), n_)),
@@ -127,7 +127,7 @@ class Rows {
         filter_(paths.filter && n_ >= kFilterFromDegree),
         every_row_(every_row),
         verdicts_(st.coef.entry.data(), n_, limits_around(th.row_limit, th.numerator_limit),
-                  check) {}
+                  check, helpers) {}
 
   RowsOutcome build(SolveState& st, const Thresholds& th) {
     b_ = st.quot_b.entry.data();
@@ -485,7 +485,7 @@ void search(SolveState& st, core::SolveContext& ctx, Observer& observer, SearchP
   CycleWatch cycle;
   const StepCheck check = ctx.step_check;
   Thresholds th;
-  Rows rows(st, check, paths, th, !std::is_same_v<Observer, NoObserver>);
+  Rows rows(st, check, paths, th, !std::is_same_v<Observer, NoObserver>, ctx.helpers);
   ctx.enter_line(NumberedLine::kSetup);
   check();
   st.iter_count = 0;

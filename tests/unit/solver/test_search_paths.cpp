@@ -3,7 +3,8 @@
 // state and the tables of the plain path, and stops with the same fault at the same iteration,
 // over some 240 equations of every kind the program meets; run unobserved, as the program runs
 // it (starts the filter decided counted a run at a time, the rounds of a cycle at once), every
-// search of a whole solve ends in the same state.
+// search of a whole solve ends in the same state; with helper threads judging the filter's
+// verdicts ahead of the walk, both hold as they do without.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "core/worker_pool.h"
 #include "solver_fixture.h"
 #include "test_equations.h"
 
@@ -42,6 +44,14 @@ constexpr FastPaths kUnobservedPaths[] = {
     {{.starts_in_flight = false, .filter = false, .cycle_jump = true}, "the jump alone"},
 };
 
+// The threads a search uses, its own included, as a search is given them: 1 is its own alone.
+constexpr int kThreads[] = {1, 2, 8};
+
+core::Helpers helpers_for(int threads) {
+  static core::WorkerPool pool;
+  return {&pool, threads - 1};
+}
+
 struct Walk {
   std::vector<std::uint64_t> hashes;  // after every iteration
   std::uint64_t last = 0;             // the state at the end, or at the fault
@@ -51,10 +61,11 @@ struct Walk {
 };
 
 // One search from st, along paths, for at most limit iterations.
-Walk walk(core::SolveState& st, SearchPaths paths, std::size_t limit) {
+Walk walk(core::SolveState& st, SearchPaths paths, std::size_t limit, int threads = 1) {
   Trail trail(limit);
   Walk w;
   core::SolveContext ctx;
+  ctx.helpers = helpers_for(threads);
   try {
     factor_search_observed(st, ctx, trail, paths);
   } catch (const core::Fault& fault) {
@@ -106,9 +117,11 @@ bool in_order_within(const std::vector<std::uint64_t>& part,
 // One whole search from st along paths with no observer, the way the program runs it (starts
 // the filter decided are counted a run at a time, the rounds of a cycle at once): only the end
 // is seen, and what the step check sees when `seen` is given.
-Walk unobserved(core::SolveState& st, SearchPaths paths, StepsSeen* seen = nullptr) {
+Walk unobserved(core::SolveState& st, SearchPaths paths, StepsSeen* seen = nullptr,
+                int threads = 1) {
   Walk w;
   core::SolveContext ctx;
+  ctx.helpers = helpers_for(threads);
   if (seen != nullptr) ctx.step_check = seen->check();
   try {
     factor_search(st, ctx, paths);
@@ -186,6 +199,13 @@ TEST(SearchPaths, EquationsOfEveryKind) {
       const std::string diff = difference(plain, fast);
       EXPECT_TRUE(diff.empty()) << fast_paths.name << ": " << diff;
     }
+    for (const int threads : kThreads) {
+      if (threads == 1) continue;  // above
+      core::SolveState fast_state = state_for(e.a);
+      const Walk fast = walk(fast_state, kFastPaths[0].paths, limit, threads);
+      const std::string diff = difference(plain, fast);
+      EXPECT_TRUE(diff.empty()) << kFastPaths[0].name << ", " << threads << " threads: " << diff;
+    }
   }
 }
 
@@ -225,11 +245,14 @@ TEST(SearchPaths, WholeSolvesFactorByFactor) {
         ASSERT_TRUE(diff.empty()) << fast_paths.name << ": " << diff;
       }
       for (const FastPaths& unobserved_paths : kUnobservedPaths) {
-        core::SolveState unobserved_state = before;
-        Walk end = unobserved(unobserved_state, unobserved_paths.paths);
-        end.hashes = plain.hashes;  // not seen: only the end and the fault are compared
-        ASSERT_TRUE(difference(plain, end).empty())
-            << unobserved_paths.name << ", unobserved: " << difference(plain, end);
+        for (const int threads : kThreads) {
+          core::SolveState unobserved_state = before;
+          Walk end = unobserved(unobserved_state, unobserved_paths.paths, nullptr, threads);
+          end.hashes = plain.hashes;  // not seen: only the end and the fault are compared
+          ASSERT_TRUE(difference(plain, end).empty()) << unobserved_paths.name << ", " << threads
+                                                      << " threads, unobserved: "
+                                                      << difference(plain, end);
+        }
       }
       if (plain.faulted || !factor_roots(st, ctx)) break;
     }
@@ -261,13 +284,15 @@ void factor_by_factor(const std::vector<double>& a, std::size_t limit, Each each
 // Whether the unobserved search from `before` along each of the given paths ends as the plain
 // path ended it.
 bool unobserved_ends_as(const core::SolveState& before, const Walk& plain,
-                        std::span<const FastPaths> all_paths) {
+                        std::span<const FastPaths> all_paths, std::span<const int> threads = kThreads) {
   for (const FastPaths& paths : all_paths) {
-    core::SolveState st = before;
-    const Walk end = unobserved(st, paths.paths);
-    const std::string diff = difference(plain, end);
-    EXPECT_TRUE(diff.empty()) << paths.name << ", unobserved: " << diff;
-    if (!diff.empty()) return false;
+    for (const int count : threads) {
+      core::SolveState st = before;
+      const Walk end = unobserved(st, paths.paths, nullptr, count);
+      const std::string diff = difference(plain, end);
+      EXPECT_TRUE(diff.empty()) << paths.name << ", " << count << " threads, unobserved: " << diff;
+      if (!diff.empty()) return false;
+    }
   }
   return true;
 }
@@ -294,12 +319,18 @@ std::vector<CycleJump> jumps_in_whole_solve(const std::vector<double>& a) {
     const FastPaths jumping[] = {{logged, kUnobservedPaths[0].name}, kUnobservedPaths[2]};
     for (const FastPaths& paths : jumping) {
       SCOPED_TRACE(paths.name);
-      core::SolveState st = before;
-      StepsSeen seen(st);
-      const std::string diff = difference(plain, unobserved(st, paths.paths, &seen));
-      EXPECT_TRUE(diff.empty()) << diff;
-      EXPECT_TRUE(in_order_within(seen.states, plain_seen.states));
-      if (!diff.empty()) return false;
+      // Once alone, so that the cycles are logged once; then with the most helpers.
+      for (const int threads : {1, kThreads[std::size(kThreads) - 1]}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        core::SolveState st = before;
+        StepsSeen seen(st);
+        SearchPaths these = paths.paths;
+        if (threads != 1) these.jumps_seen = nullptr;
+        const std::string diff = difference(plain, unobserved(st, these, &seen, threads));
+        EXPECT_TRUE(diff.empty()) << diff;
+        EXPECT_TRUE(in_order_within(seen.states, plain_seen.states));
+        if (!diff.empty()) return false;
+      }
     }
     return true;
   });
