@@ -11,10 +11,11 @@ namespace equalg::solver {
 
 namespace {
 
-// Batches to a unit of the helpers' work: some 2000 row positions (24 starts by n + 1), so that
-// handing a unit over (a few cache lines between two processors) stays a small part of it.
+// Batches to a unit of the helpers' work: some 4000 row positions (48 starts by n + 1), so that
+// handing a unit over (a few cache lines between two processors, a helper woken) stays a small
+// part of it; on x^80 - 1 with four threads, units of 2000 positions took 10 % longer.
 int unit_batches(int n) {
-  constexpr int kPositions = 2000;
+  constexpr int kPositions = 4000;
   return std::clamp(kPositions / (kFilterWidth * (n + 1)) + 1, 1, VerdictsAhead::kMostUnitBatches);
 }
 

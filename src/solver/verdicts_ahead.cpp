@@ -145,7 +145,7 @@ void VerdictsAhead::hold(std::int64_t unit, const core::StepCheck& check) {
     for (int spin = 0; spin < kWalkSpins && !gone_.load(std::memory_order_relaxed); ++spin) {
       if (slot.seq.load(std::memory_order_acquire) == holding(unit)) {
         held_verdicts_ = slot.verdicts;
-        held_batches_ = (1u << unit_batches_) - 1;
+        held_batches_ = (std::uint64_t{1} << unit_batches_) - 1;
         ++units_from_helpers_;
         pass_on(slot, holding(unit), unit);
         consumed_.store(unit + 1);
@@ -171,9 +171,9 @@ bool VerdictsAhead::take(grid::Place first, FilterVerdict* verdict, const core::
     hold(unit, check);
   }
   FilterVerdict* held = held_verdicts_.data() + in_unit * kFilterWidth;
-  if ((held_batches_ & (1u << in_unit)) == 0) {
+  if ((held_batches_ & (std::uint64_t{1} << in_unit)) == 0) {
     judge_.judge(first, held);
-    held_batches_ |= 1u << in_unit;
+    held_batches_ |= std::uint64_t{1} << in_unit;
   }
   std::copy(held, held + kFilterWidth, verdict);
   return true;

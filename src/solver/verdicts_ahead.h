@@ -38,7 +38,7 @@ class VerdictsAhead final : public core::HelperWork {
  public:
   // Units in the ring: how far the helpers may judge ahead of the walk.
   static constexpr int kSlots = 8;
-  static constexpr int kMostUnitBatches = 8;
+  static constexpr int kMostUnitBatches = 32;  // held_batches_ has a bit for each
 
   // The batches from place origin on, unit_batches to a unit (1 .. kMostUnitBatches).
   VerdictsAhead(const BatchJudge& judge, grid::Place origin, int unit_batches);
@@ -90,7 +90,7 @@ class VerdictsAhead final : public core::HelperWork {
   std::atomic<bool> gone_{false};  // no helper will ever judge again
   // The walk's own: the unit it holds, and which of its batches are there.
   std::int64_t held_ = -1;
-  unsigned held_batches_ = 0;  // bit b: batch b of the held unit is in held_verdicts_
+  std::uint64_t held_batches_ = 0;  // bit b: batch b of the held unit is in held_verdicts_
   std::int64_t units_from_helpers_ = 0;
   std::array<FilterVerdict, kMostUnitBatches * kFilterWidth> held_verdicts_{};
 };
