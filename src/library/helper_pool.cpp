@@ -30,26 +30,26 @@ bool fork_handlers_set = false;  // guarded by making
 
 void before_fork() noexcept {
   making.lock();
-  if (core::WorkerPool* pool = current.load(std::memory_order_relaxed)) pool->before_fork();
+  if (core::WorkerPool* made = current.load(std::memory_order_relaxed)) made->before_fork();
 }
 
 void after_fork_in_parent() noexcept {
-  if (core::WorkerPool* pool = current.load(std::memory_order_relaxed)) {
-    pool->after_fork_in_parent();
+  if (core::WorkerPool* made = current.load(std::memory_order_relaxed)) {
+    made->after_fork_in_parent();
   }
   making.unlock();
 }
 
 void after_fork_in_child() noexcept {
-  if (core::WorkerPool* pool = current.load(std::memory_order_relaxed)) {
-    pool->after_fork_in_child();
+  if (core::WorkerPool* made = current.load(std::memory_order_relaxed)) {
+    made->after_fork_in_child();
     current.store(nullptr, std::memory_order_relaxed);
   }
   making.unlock();
 }
 
 // The pool of this process, made if there is none; null when it cannot be.
-core::WorkerPool* pool() {
+core::WorkerPool* process_pool() {
   if (core::WorkerPool* made = current.load(std::memory_order_acquire)) return made;
   const std::lock_guard lock(making);
   if (core::WorkerPool* made = current.load(std::memory_order_relaxed)) return made;
@@ -74,7 +74,7 @@ core::WorkerPool* pool() {
 core::Helpers helpers_for_solve(std::optional<int> threads) {
   const int count = threads ? *threads : core::threads_setting(std::getenv("EQUALG_THREADS"));
   if (count <= 1) return {};
-  core::WorkerPool* helpers = pool();
+  core::WorkerPool* helpers = process_pool();
   if (helpers == nullptr) return {};
   return {helpers, std::min(count, core::kMostThreads) - 1};
 }

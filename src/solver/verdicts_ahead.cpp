@@ -63,7 +63,7 @@ grid::Place VerdictsAhead::first_of(std::int64_t unit, int batch) const {
 }
 
 void VerdictsAhead::judge_unit(std::int64_t unit, FilterVerdict* into) const {
-  for (int b = 0; b < unit_batches_; ++b) judge_.judge(first_of(unit, b), into + b * kFilterWidth);
+  for (int b = 0; b < unit_batches_; ++b) judge_.judge(first_of(unit, b), into + offset_of(b));
 }
 
 // The slot passes from `from` (unit's state) to free for unit + kSlots, and a helper waiting
@@ -130,7 +130,7 @@ bool VerdictsAhead::judge_ahead_of(std::int64_t unit, const core::StepCheck& che
   if (!claimed_.compare_exchange_strong(next, next + 1)) return false;
   for (int b = 0; b < unit_batches_; ++b) {
     check();
-    judge_.judge(first_of(next, b), slot.verdicts.data() + b * kFilterWidth);
+    judge_.judge(first_of(next, b), slot.verdicts.data() + offset_of(b));
   }
   slot.seq.store(holding(next));  // the walk has not passed it: it waits for an earlier one
   return true;
@@ -170,7 +170,7 @@ bool VerdictsAhead::take(grid::Place first, FilterVerdict* verdict, const core::
     if (unit != held_ + 1) return false;  // not the ring's next unit
     hold(unit, check);
   }
-  FilterVerdict* held = held_verdicts_.data() + in_unit * kFilterWidth;
+  FilterVerdict* held = held_verdicts_.data() + offset_of(in_unit);
   if ((held_batches_ & (std::uint64_t{1} << in_unit)) == 0) {
     judge_.judge(first, held);
     held_batches_ |= std::uint64_t{1} << in_unit;

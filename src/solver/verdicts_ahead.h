@@ -7,6 +7,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 
 #include "core/step_check.h"
@@ -59,6 +60,7 @@ class VerdictsAhead final : public core::HelperWork {
   std::int64_t batches_from_helpers() const { return units_from_helpers_ * unit_batches_; }
 
  private:
+  static constexpr std::size_t kUnitVerdicts = std::size_t{kMostUnitBatches} * kFilterWidth;
   // The slot of unit u is free for u at 2u, holds u at 2u + 1; values only rise, each slot
   // passing from 2u to 2u + 1 (by the helper of u) and on to 2(u + kSlots) (by the walk when
   // it reads the unit, or by whichever of the walk and the helper comes second when the walk
@@ -67,8 +69,10 @@ class VerdictsAhead final : public core::HelperWork {
     std::atomic<std::int64_t> seq;
     std::atomic<std::uint32_t> bell{0};     // rung when seq changes for a helper waiting
     std::atomic<int> sleeping{0};         // helpers asleep until the bell rings
-    std::array<FilterVerdict, kMostUnitBatches * kFilterWidth> verdicts;
+    std::array<FilterVerdict, kUnitVerdicts> verdicts;
   };
+  // Where batch b of a unit begins among its verdicts.
+  static std::ptrdiff_t offset_of(int batch) { return std::ptrdiff_t{batch} * kFilterWidth; }
   static std::int64_t free_for(std::int64_t unit) { return 2 * unit; }
   static std::int64_t holding(std::int64_t unit) { return 2 * unit + 1; }
 
@@ -92,7 +96,7 @@ class VerdictsAhead final : public core::HelperWork {
   std::int64_t held_ = -1;
   std::uint64_t held_batches_ = 0;  // bit b: batch b of the held unit is in held_verdicts_
   std::int64_t units_from_helpers_ = 0;
-  std::array<FilterVerdict, kMostUnitBatches * kFilterWidth> held_verdicts_{};
+  std::array<FilterVerdict, kUnitVerdicts> held_verdicts_{};
 };
 
 }  // namespace equalg::solver

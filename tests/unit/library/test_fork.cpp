@@ -127,26 +127,25 @@ std::vector<std::complex<double>> roots_with_helpers() {
 }
 
 // The roots of x^80 - 1 with helpers, in the parent before the fork: the child's must be these.
-const std::vector<std::complex<double>>* g_parents_roots = nullptr;
+std::vector<std::complex<double>> g_parents_roots;
 
 int child_solves_as_the_parent() {
-  return roots_with_helpers() == *g_parents_roots && roots_with_helpers() == *g_parents_roots
+  return roots_with_helpers() == g_parents_roots && roots_with_helpers() == g_parents_roots
              ? 0
              : 1;
 }
 
 TEST(LibraryFork, ChildOfAParentThatSolvedWithHelpers) {
-  const std::vector<std::complex<double>> parents = roots_with_helpers();
-  ASSERT_EQ(parents, equalg::solve(unit_roots_80(), {.threads = 1}).roots);
-  g_parents_roots = &parents;
+  g_parents_roots = roots_with_helpers();
+  ASSERT_EQ(g_parents_roots, equalg::solve(unit_roots_80(), {.threads = 1}).roots);
   EXPECT_EQ(in_child(child_solves_as_the_parent), 0);
 }
 
 // Another thread solves with helpers while the main thread forks: no child may inherit the
 // pool's lock held, or wait for the parent's helpers.
 TEST(LibraryFork, WhileAnotherThreadSolvesWithHelpers) {
-  const std::vector<std::complex<double>> parents = roots_with_helpers();
-  g_parents_roots = &parents;
+  g_parents_roots = roots_with_helpers();
+  const std::vector<std::complex<double>> parents = g_parents_roots;
   std::atomic<bool> stop{false};
   std::atomic<bool> same{true};
   std::thread solving([&] {
