@@ -32,16 +32,26 @@ int WorkerPool::lend(const std::shared_ptr<HelperWork>& work, int helpers) {
   std::unique_lock lock(mutex_);
   if (forked_ || work_ != nullptr || helpers <= 0) return 0;
   while (!start_failed_ && static_cast<int>(threads_.size()) < helpers) {
+    // The start itself never throws: the owner's hook around it (the program's signal mask)
+    // is then always undone.
+    bool failed = false;
+    const auto make = [this, &failed]() noexcept {
+      try {
+        threads_.emplace_back([this] { serve(); });
+      } catch (const std::exception&) {  // std::system_error: a thread limit; bad_alloc
+        failed = true;
+      }
+    };
     try {
-      const std::function<void()> make = [this] { threads_.emplace_back([this] { serve(); }); };
       if (start_ != nullptr) {
         start_(make);
       } else {
         make();
       }
-    } catch (const std::exception&) {  // std::system_error: a thread limit; bad_alloc: no stack
-      start_failed_ = true;
+    } catch (const std::exception&) {  // bad_alloc: no room for the hook's function
+      failed = true;
     }
+    start_failed_ = failed;
   }
   const int lent = std::min(helpers, static_cast<int>(threads_.size()));
   if (lent == 0) return 0;
