@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs every benchmark program built in the given build directory (default build/bench) and
 # prints its figures, then the whole-process figures of the program itself (process_figures.py,
-# startup_figures.py, whole_runs.py, check_throughput.py) and the bytes it sends to a terminal
-# (pty_bytes.py).
+# startup_figures.py, whole_runs.py, thread_scaling.py, check_throughput.py), one solve of the
+# module against GSL (gsl_ratio_table.py, when the module and libgsl are there) and the bytes it
+# sends to a terminal (pty_bytes.py).
 # Further arguments go to every benchmark program in place of the defaults below, ten repetitions of at least 0.2 s, which steady the
 # figures on a busy machine; solve_vs_gsl_bench, whose slowest cases take a third of a second
 # per solve, gets three.
@@ -47,6 +48,15 @@ printf '2\n1\n-3\n2\n\n' >"$build_dir/quadratic.in"
 python3 "$here/startup_figures.py" "$build_dir/quadratic.in" "$equalg" --runs 200
 python3 "$here/whole_runs.py" "$equalg" --runs 3
 echo
+echo "== whole runs with the searches on 1, 2, 4 and 8 threads"
+python3 "$here/thread_scaling.py" "$equalg" --runs 3
+echo
+if [ -d "$build_dir/python/module" ] && python3 -c 'import ctypes.util, sys; sys.exit(not ctypes.util.find_library("gsl"))'; then
+  echo "== one solve of the module against GSL and numpy.roots, on 1, 2, 4 and 8 threads"
+  module=$(cd "$build_dir/python/module" && pwd)
+  (cd "$here" && PYTHONPATH="$module" /usr/bin/python3 gsl_ratio_table.py 5)
+  echo
+fi
 echo "== equalg --check over 1000 kept transcripts, against the program runs that made them"
 python3 "$here/check_throughput.py" "$equalg" 1000 3
 echo

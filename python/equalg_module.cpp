@@ -386,6 +386,7 @@ py::list solve_many(py::handle equations, std::optional<int> threads, const Boun
   const std::function<void()> work = [&] {
     for (std::size_t i; !stop.load() && (i = next.fetch_add(1)) < count;) {
       equalg::SolveOptions options = options_of(bounds);
+      options.threads = 1;  // the equations keep the threads busy
       options.cancel = [&stop] { return stop.load(std::memory_order_relaxed); };
       try {
         results[i] = equalg::solve(inputs[i], options);

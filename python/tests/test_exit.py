@@ -14,7 +14,10 @@ SCRIPT = textwrap.dedent("""
     import os, signal, sys, threading, time
     import equalg
     work, ending = sys.argv[1:]
+    if work == "solve-helped":
+        os.environ["EQUALG_THREADS"] = "8"  # read by each solve
     ENDLESS = [1, 0, 1e200]
+    UNIT_ROOTS_80 = [1] + [0] * 79 + [-1]  # searches whose filter lends its verdicts to helpers
     under_way = threading.Event()
 
     def polled():
@@ -31,6 +34,9 @@ SCRIPT = textwrap.dedent("""
                 time.sleep(1)
         elif work == "solve":
             equalg.solve(ENDLESS)
+        elif work == "solve-helped":
+            while True:
+                equalg.solve(UNIT_ROOTS_80)
         else:
             equalg.solve_many([ENDLESS] * 4, 2)
 
@@ -63,7 +69,7 @@ def run(work, ending):
 
 
 @pytest.mark.parametrize("ending,status", [("return", 0), ("interrupt", -signal.SIGINT)])
-@pytest.mark.parametrize("work", ["solve", "solve-cancel", "solve-many"])
+@pytest.mark.parametrize("work", ["solve", "solve-cancel", "solve-many", "solve-helped"])
 def test_interpreter_ends_while_a_thread_solves(work, ending, status):
     sleeping = run("sleep", ending)
     assert sleeping.returncode == status  # what Python gives the script, with no solve

@@ -11,12 +11,14 @@
 #include "core/solve_context.h"
 #include "core/solve_state.h"
 #include "core/step_check.h"
+#include "core/worker_pool.h"
 #include "dialogue/command_line.h"
 #include "dialogue/dialogue_driver.h"
 #include "dialogue/program_host.h"
 #include "dialogue/standard_streams.h"
 #include "platform/clock.h"
 #include "platform/printer.h"
+#include "platform/search_threads.h"
 #include "platform/signals.h"
 #include "platform/terminal.h"
 #include "platform/terminal_session.h"
@@ -100,7 +102,11 @@ int main(int argc, char** argv) {
   keyboard.start();
 
   console::ReportRenderer report(out);
+  // The search's helpers, started at the first search that lends them work; the signals reach
+  // the program's own thread alone.
+  core::WorkerPool helpers(&platform::start_thread_without_signals);
   core::SolveContext ctx{step_check, &report};
+  ctx.helpers = {&helpers, platform::search_threads() - 1};
   const auto searching = [&status](bool started) { status.searching(started); };
   dialogue::DialogueDriver driver{state, ctx, out, in, run, &platform::clock_reading, searching};
   dialogue::run_dialogue(driver);

@@ -15,6 +15,7 @@
 #include "core/solve_state.h"
 #include "core/step_check.h"
 #include "library/float_env.h"
+#include "library/helper_pool.h"
 #include "library/polled_steps.h"
 #include "library/results_tap.h"
 #include "results/solve_and_report.h"
@@ -99,6 +100,7 @@ Solution solve(std::span<const double> coefficients, const SolveOptions& options
   core::SolveContext ctx;
   if (bounded) ctx.step_check = polled.step_check();
   ctx.report = &tap;
+  ctx.helpers = library::helpers_for_solve(options.threads);
 
   Solution solution;
   results::ReportHooks hooks;

@@ -15,6 +15,7 @@
 #include <cassert>
 
 #include "arith/arithmetic.h"
+#include "solver/cycle_watch.h"
 #include "solver/first_row_filter.h"
 #include "solver/grid.h"
 #include "solver/grid_verdicts.h"
@@ -117,7 +118,7 @@ class Rows {
   // every_row: every iteration leaves its rows in the tables, also one the filter decided (an
   // observer sees the tables after every iteration).
   Rows(const SolveState& st, const StepCheck& check, SearchPaths paths, const Thresholds& th,
-       bool every_row)
+       bool every_row, core::Helpers helpers)
       : check_(check),
         n_(static_cast<int>(st.degree)),
         growth_limit_(growth_limit(st.coef.entry.data(), n_)),
@@ -126,7 +127,7 @@ class Rows {
         filter_(paths.filter && n_ >= kFilterFromDegree),
         every_row_(every_row),
         verdicts_(st.coef.entry.data(), n_, limits_around(th.row_limit, th.numerator_limit),
-                  check) {}
+                  check, helpers) {}
 
   RowsOutcome build(SolveState& st, const Thresholds& th) {
     b_ = st.quot_b.entry.data();
@@ -456,6 +457,22 @@ void count_decided_run(SolveState& st, Rows& rows, grid::Place place, const Step
   st.s = st.start_s;
 }
 
+// The start's r and s have repeated after `period` corrected iterations (the last of them just
+// ended), so each of the next iterations ends as the one `period` before it did, corrected, as
+// long as the count stays within the budget: the whole rounds that fit are counted in one step,
+// which leaves the state as the last of them would (r, s, the corrections and the cleared rows
+// of the same point of the round), and the iterations left go on one at a time to the budget.
+// iter_count stays a whole number below 2^53, so the sum is exact.
+void count_cycles(SolveState& st, std::int64_t period, const StepCheck& check,
+                  std::vector<CycleJump>* jumps_seen) {
+  const auto left = static_cast<std::int64_t>(kBudget - st.iter_count);
+  const std::int64_t rounds = left / period * period;
+  if (rounds == 0) return;
+  if (jumps_seen != nullptr) jumps_seen->push_back({st.iter_count, period, rounds});
+  check();
+  st.iter_count = store_value(Working{st.iter_count} + static_cast<double>(rounds));
+}
+
 struct NoObserver {
   bool after_iteration(const SolveState& /*st*/, IterationEnd /*end*/) { return true; }
 };
@@ -463,9 +480,12 @@ struct NoObserver {
 template <class Observer>
 void search(SolveState& st, core::SolveContext& ctx, Observer& observer, SearchPaths paths) {
   assert(degree_is_whole_2_to_80(st.degree));
+  // An observer sees every iteration, so none is counted at once.
+  const bool cycle_jump = paths.cycle_jump && std::is_same_v<Observer, NoObserver>;
+  CycleWatch cycle;
   const StepCheck check = ctx.step_check;
   Thresholds th;
-  Rows rows(st, check, paths, th, !std::is_same_v<Observer, NoObserver>);
+  Rows rows(st, check, paths, th, !std::is_same_v<Observer, NoObserver>, ctx.helpers);
   ctx.enter_line(NumberedLine::kSetup);
   check();
   st.iter_count = 0;
@@ -500,11 +520,17 @@ void search(SolveState& st, core::SolveContext& ctx, Observer& observer, SearchP
         }
         continue;
       }
+      if (cycle_jump) cycle.begin(st.r, st.s);
       for (;;) {
         const IterationEnd end = iterate(st, th, rows, check);
         if (!observer.after_iteration(st, end) || end == IterationEnd::kConverged) return;
         if (end != IterationEnd::kCorrected) break;  // the start is abandoned
-        check();                                     // back to the next iteration
+        if (cycle_jump) {
+          if (const std::int64_t period = cycle.period_after(st.r, st.s); period != 0) {
+            count_cycles(st, period, check, paths.jumps_seen);
+          }
+        }
+        check();  // back to the next iteration
       }
     }
   }

@@ -2,6 +2,9 @@
 // method from a fixed grid of starting pairs, with a tolerance that loosens as the search lasts.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "core/solve_context.h"
 #include "core/solve_state.h"
 #include "solver/iteration_end.h"
@@ -33,6 +36,15 @@ class SearchObserver {
 void factor_search_observed(core::SolveState& state, core::SolveContext& ctx,
                             SearchObserver& observer);
 
+// A cycle the search counted at once: at the count `at` (iter_count after the iteration that
+// closed it), the start's r and s had repeated after `period` iterations, and `iterations`
+// more were counted in one step.
+struct CycleJump {
+  double at;
+  std::int64_t period;
+  std::int64_t iterations;
+};
+
 // Which ways of computing the same iterations the search may take (tests and benchmarks set
 // them; every combination gives the same bits).
 struct SearchPaths {
@@ -42,6 +54,12 @@ struct SearchPaths {
   // Grid starts proved, in binary64 vectors with a bound on every rounding, to end on the
   // first row's guard are counted without forming their rows in the working format.
   bool filter = true;
+  // A start whose r and s repeat bit for bit goes round the same iterations until the budget
+  // ends it: with no observer, the whole rounds that fit before the budget are counted in one
+  // step.
+  bool cycle_jump = true;
+  // Where the cycles counted at once are recorded, if anywhere (tests and measurements).
+  std::vector<CycleJump>* jumps_seen = nullptr;
 };
 
 // factor_search and factor_search_observed along the given paths only.

@@ -1,5 +1,6 @@
 // libequalg in a child made by fork(): a bounded solve there ends by its deadline or its cancel
-// callback, whatever the parent was doing when it forked. Built against the shared library
+// callback, and a solve with helper threads gives the parent's roots, whatever the parent was
+// doing when it forked. Built against the shared library
 // (unit_library) and the static one (unit_library_static).
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <complex>
 #include <thread>
 #include <vector>
 
@@ -123,6 +125,57 @@ TEST(LibraryFork, FromInsideACancelCallback) {
   EXPECT_TRUE(cancelled);
   ASSERT_GT(child, 0);
   EXPECT_EQ(wait_for(child), 0);
+}
+
+// x^80 - 1 with helper threads: every grid start's verdict is lent to them for many searches.
+std::vector<double> unit_roots_80() {
+  std::vector<double> a(81, 0.0);
+  a.front() = 1;
+  a.back() = -1;
+  return a;
+}
+
+std::vector<std::complex<double>> roots_with_helpers() {
+  return equalg::solve(unit_roots_80(), {.threads = 8}).roots;
+}
+
+// The roots of x^80 - 1 with helpers, in the parent before the fork: the child's must be these.
+std::vector<std::complex<double>> g_parents_roots;
+
+int child_solves_as_the_parent() {
+  return roots_with_helpers() == g_parents_roots && roots_with_helpers() == g_parents_roots
+             ? 0
+             : 1;
+}
+
+TEST(LibraryFork, ChildOfAParentThatSolvedWithHelpers) {
+  g_parents_roots = roots_with_helpers();
+  ASSERT_EQ(g_parents_roots, equalg::solve(unit_roots_80(), {.threads = 1}).roots);
+  EXPECT_EQ(in_child(child_solves_as_the_parent), 0);
+}
+
+// Another thread solves with helpers while the main thread forks: no child may inherit the
+// pool's lock held, or wait for the parent's helpers.
+TEST(LibraryFork, WhileAnotherThreadSolvesWithHelpers) {
+  g_parents_roots = roots_with_helpers();
+  const std::vector<std::complex<double>> parents = g_parents_roots;
+  std::atomic<bool> stop{false};
+  std::atomic<bool> same{true};
+  std::thread solving([&] {
+    while (!stop.load()) {
+      if (roots_with_helpers() != parents) same.store(false);
+    }
+  });
+  for (int round = 0; round < 20; ++round) {
+    const int status = in_child(child_solves_as_the_parent);
+    if (status != 0) {
+      ADD_FAILURE() << "child " << round << " ended with " << status;
+      break;
+    }
+  }
+  stop.store(true);
+  solving.join();
+  EXPECT_TRUE(same.load());
 }
 
 }  // namespace

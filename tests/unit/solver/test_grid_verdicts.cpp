@@ -1,15 +1,18 @@
 // test_grid_verdicts.cpp: a start's place in the walk's order and back, and the window of the
 // filter's verdicts: every verdict it gives is the filter's on that very start, across a grid
-// row's end, across a batch's end, when the window slides and when it starts again.
+// row's end, across a batch's end, when the window slides and when it starts again, whether
+// helper threads judge the batches ahead or not.
 #include "solver/grid_verdicts.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "arith/arithmetic.h"
+#include "core/worker_pool.h"
 #include "solver/grid.h"
 #include "solver_fixture.h"
 
@@ -208,6 +211,67 @@ TEST(GridVerdicts, RunsTheStepCheckBeforeEveryBatch) {
   GridVerdicts window(a.data(), kDegree, search_limits(), check);
   for (grid::Place place = 0; place < 3 * grid::Place{kFilterWidth}; ++place) window.at(place);
   EXPECT_EQ(checks, 3);
+}
+
+/* ===== Helper threads ===== */
+
+// The helpers of the windows below: 1, 2 and 7 of one pool (threads 2, 3 and 8 of a search).
+core::WorkerPool& helper_pool() {
+  static core::WorkerPool pool;
+  return pool;
+}
+
+TEST(GridVerdicts, HelpersGiveEachStartItsOwnVerdict) {
+  const std::vector<double> a = unit_roots_40();
+  const std::vector<Judged> starts = rows_around_the_origin(a);
+  for (const int helpers : {1, 2, 7}) {
+    SCOPED_TRACE(std::to_string(helpers) + " helpers");
+    // The rows around the origin in turn, then again from the first (the helpers taken back
+    // and lent anew), several times over: the walk and the helpers meet at every stage of a
+    // unit.
+    GridVerdicts window(a.data(), kDegree, search_limits(), {}, {&helper_pool(), helpers});
+    for (int round = 0; round < 40; ++round) {
+      for (const Judged& j : starts) {
+        ASSERT_EQ(window.at(j.place), j.verdict) << "round " << round << ", start (" << j.r
+                                                 << ", " << j.s << ")";
+      }
+    }
+  }
+}
+
+// Walks the grid's first `rows` rows of x^40 - 1 with `window` from the first place, again and
+// again while helpers have judged none of its batches, for at most a few seconds (threads just
+// started may not run at once on a busy machine): every verdict the one of `plain`.
+void walk_until_helped(GridVerdicts& window, GridVerdicts& plain, grid::Place rows) {
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  do {
+    for (grid::Place place = 0; place < rows * grid::kRowLength; ++place) {
+      ASSERT_EQ(window.at(place), plain.at(place)) << "place " << place;
+    }
+  } while (window.batches_from_helpers() == 0 && std::chrono::steady_clock::now() < give_up);
+}
+
+TEST(GridVerdicts, HelpersJudgeTheBatchesAheadOfALongWalk) {
+  const std::vector<double> a = unit_roots_40();
+  GridVerdicts plain(a.data(), kDegree, search_limits(), {});
+  GridVerdicts helped(a.data(), kDegree, search_limits(), {}, {&helper_pool(), 3});
+  walk_until_helped(helped, plain, 60);
+  EXPECT_GT(helped.batches_from_helpers(), 0);
+  EXPECT_EQ(plain.batches_from_helpers(), 0);
+}
+
+TEST(GridVerdicts, NoHelperIsLentWhileAnotherWindowHasThem) {
+  // Two searches at once on one pool: the second judges every batch itself.
+  const std::vector<double> a = unit_roots_40();
+  GridVerdicts plain(a.data(), kDegree, search_limits(), {});
+  GridVerdicts first(a.data(), kDegree, search_limits(), {}, {&helper_pool(), 2});
+  GridVerdicts second(a.data(), kDegree, search_limits(), {}, {&helper_pool(), 2});
+  walk_until_helped(first, plain, 20);
+  ASSERT_GT(first.batches_from_helpers(), 0);
+  for (grid::Place place = 0; place < 20 * grid::kRowLength; ++place) {
+    ASSERT_EQ(second.at(place), plain.at(place)) << "place " << place;
+  }
+  EXPECT_EQ(second.batches_from_helpers(), 0);
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // steps, to the same bits, as the program solves it; proved bounds on the error of any roots;
 // the program's number text and number field for reading and writing its printouts; its kept
 // transcripts read back and checked. Every function may be called from several threads at
-// once: nothing is shared between two calls.
+// once: nothing is shared between two calls but the helper threads a solve may be given
+// (SolveOptions::threads), which help one solve at a time and never change a result.
 #pragma once
 
 #include <chrono>
@@ -74,6 +75,10 @@ struct SolveOptions {
   // after the solve, outside deadline and cancel: it takes less than the solve for most
   // equations (9 ms for x^80 - 1), up to about a second for a root of multiplicity 40.
   bool certify = false;
+  // The threads the search may use, its own included: the others judge the filter's verdicts
+  // on the starts ahead of its walk, and the results are the same bits with any number. 1: its
+  // own alone; at most 8 are used. None: EQUALG_THREADS (a whole number from 1 up), else 1.
+  std::optional<int> threads{};
 };
 
 // The deadline `seconds` from now, as SolveOptions::deadline takes it: now for 0 or less (the
