@@ -1,7 +1,7 @@
 // first_row_filter.cpp: the first iteration of several grid starts in binary64 vectors
-// (Highway; AVX2, SSE4 or the compiler's baseline, chosen at run time): both rows and the
-// first numerator Nr, each value with a rigorous bound on its distance from the value the
-// search itself would store.
+// (Highway; AVX-512, AVX2, SSE4, SSSE3 or the compiler's baseline, chosen at run time): both
+// rows and the first numerator Nr, each value with a rigorous bound on its distance from the
+// value the search itself would store.
 //
 // The bound. Write u = 2^-53 (binary64), v = 2^-64 (the working format), m = 2^-1074 (the least
 // binary64 subnormal). Both rows follow x(i) = (x(i-1) r + in(i)) + x(i-2) s, with in = a for
@@ -55,19 +55,30 @@
 #include "solver/first_row_filter.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <limits>
+#include <span>
+#include <string_view>
 #include <utility>
+
+#include <cpuid.h>
 
 // Highway's headers only: the choice of target below is this file's own. Highway's own
 // dispatch lives in its shared library, whose start-up measures the timer's resolution: that
-// took 6 ms at every start of the program, five times a whole short run. AVX2 (with FMA and
-// BMI2, as Highway's AVX2 target asks), SSE4, and the compiler's baseline are built.
+// took 6 ms at every start of the program, five times a whole short run. Every target Highway
+// builds by default on x86 is built: AVX3 (AVX-512 F, VL, DQ, BW), AVX2 (with FMA, BMI2 and
+// F16C), SSE4, SSSE3 and the compiler's baseline. Per start of the square at degree 80
+// (x^80 - 1, one core): 11.8, 21.9, 43.3, 46.5 and 95.0 ns, so each pays on a processor whose
+// best it is (SSSE3 covers those without SSE4.2 or AES). AVX3_DL (AVX-512 with VNNI, VBMI2
+// and the rest) was measured too and left out: 12.2 ns against AVX3's 12.1, as its additions
+// are for integers.
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "solver/first_row_filter.cpp"
-#define HWY_DISABLED_TARGETS (HWY_AVX3 | HWY_AVX3_DL | HWY_SSSE3)
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
 #include <hwy/highway.h>
 
@@ -319,29 +330,117 @@ namespace {
 using Kernel = void (*)(const double*, int, const double*, const double*, const FilterLimits&,
                         FilterVerdict*);
 
-Kernel best_kernel() {
-  __builtin_cpu_init();
+/* ===== What this processor runs ===== */
+
+// Each of Highway's x86 targets asks for the instruction sets its code is compiled with
+// (HWY_TARGET_STR). __builtin_cpu_supports also checks that the system saves the vector
+// registers of AVX and AVX-512 (xgetbv), so a target it passes cannot fault on its first
+// instruction. F16C by cpuid: Clang 14's __builtin_cpu_supports does not know its name.
+[[maybe_unused]] bool runs_ssse3() {
+  return __builtin_cpu_supports("sse2") && __builtin_cpu_supports("ssse3");
+}
+[[maybe_unused]] bool runs_sse4() {
+  return runs_ssse3() && __builtin_cpu_supports("sse4.1") && __builtin_cpu_supports("sse4.2") &&
+         __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("aes");
+}
+[[maybe_unused]] bool runs_avx2() {
+  unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+  const bool f16c = __get_cpuid(1, &eax, &ebx, &ecx, &edx) != 0 && (ecx & bit_F16C) != 0;
+  return runs_sse4() && f16c && __builtin_cpu_supports("avx") &&
+         __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+         __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("fma");
+}
+[[maybe_unused]] bool runs_avx3() {
+  return runs_avx2() && __builtin_cpu_supports("avx512f") &&
+         __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512dq") &&
+         __builtin_cpu_supports("avx512bw");
+}
+[[maybe_unused]] bool runs_baseline() { return true; }  // what the compiler may use anywhere
+
+/* ===== The targets built, best first ===== */
+
+struct Target {
+  std::string_view name;  // Highway's, in lower case
+  Kernel kernel;
+  bool (*runs)();
+};
+
+// Every target of HWY_TARGETS, best first; the compiler's baseline (HWY_STATIC_TARGET) last.
+constexpr Target kTargets[] = {
+#if HWY_TARGETS & HWY_AVX3
+    {"avx3", &N_AVX3::filter_first_rows_target, &runs_avx3},
+#endif
 #if HWY_TARGETS & HWY_AVX2
-  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") &&
-      __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2")) {
-    return &N_AVX2::filter_first_rows_target;
-  }
+    {"avx2", &N_AVX2::filter_first_rows_target, &runs_avx2},
 #endif
 #if HWY_TARGETS & HWY_SSE4
-  if (__builtin_cpu_supports("sse4.2") && __builtin_cpu_supports("pclmul") &&
-      __builtin_cpu_supports("aes")) {
-    return &N_SSE4::filter_first_rows_target;
-  }
+    {"sse4", &N_SSE4::filter_first_rows_target, &runs_sse4},
 #endif
-  return &HWY_STATIC_DISPATCH(filter_first_rows_target);
+#if HWY_TARGETS & HWY_SSSE3
+    {"ssse3", &N_SSSE3::filter_first_rows_target, &runs_ssse3},
+#endif
+#if HWY_TARGETS & HWY_EMU128
+    {"emu128", &N_EMU128::filter_first_rows_target, &runs_baseline},
+#endif
+#if HWY_TARGETS & HWY_SCALAR
+    {"scalar", &N_SCALAR::filter_first_rows_target, &runs_baseline},
+#endif
+};
+constexpr std::size_t kTargetCount = std::size(kTargets);
+
+// The targets as the header shows them, with whether this processor runs each; asked once.
+struct Catalogue {
+  std::array<FilterTarget, kTargetCount> targets;
+  std::size_t best;  // the first that runs here (the baseline always does)
+};
+
+const Catalogue& catalogue() {
+  static const Catalogue kCatalogue = [] {
+    __builtin_cpu_init();
+    Catalogue c{};
+    c.best = kTargetCount;
+    for (std::size_t k = 0; k < kTargetCount; ++k) {
+      c.targets[k] = {kTargets[k].name, kTargets[k].runs()};
+      if (c.targets[k].runs_here && c.best == kTargetCount) c.best = k;
+    }
+    return c;
+  }();
+  return kCatalogue;
+}
+
+// The target every call runs on, as its index in kTargets: one relaxed load per call of
+// filter_first_rows, which any thread may make while another holds the filter to a target.
+std::atomic<std::size_t>& target_in_use() {
+  static std::atomic<std::size_t> in_use{catalogue().best};
+  return in_use;
 }
 
 }  // namespace
 
 void filter_first_rows(const double* a, int n, const double* r, const double* s,
                        const FilterLimits& limits, FilterVerdict* verdict) {
-  static const Kernel kernel = best_kernel();
-  kernel(a, n, r, s, limits, verdict);
+  kTargets[target_in_use().load(std::memory_order_relaxed)].kernel(a, n, r, s, limits, verdict);
+}
+
+std::span<const FilterTarget> filter_targets() { return catalogue().targets; }
+
+std::string_view filter_target() {
+  return kTargets[target_in_use().load(std::memory_order_relaxed)].name;
+}
+
+bool hold_filter_to(std::string_view name) {
+  const Catalogue& c = catalogue();
+  if (name.empty()) {
+    target_in_use().store(c.best, std::memory_order_relaxed);
+    return true;
+  }
+  for (std::size_t k = 0; k < kTargetCount; ++k) {
+    if (c.targets[k].name == name && c.targets[k].runs_here) {
+      target_in_use().store(k, std::memory_order_relaxed);
+      return true;
+    }
+  }
+  return false;
 }
 
 FilterLimits limits_around(arith::Working row_limit, arith::Working numerator_limit) {

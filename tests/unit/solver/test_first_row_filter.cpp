@@ -2,7 +2,7 @@
 // first iteration of the plain reference search ends at the very guard of the verdict (b(n+1),
 // c(n+1) or Nr): over the starts each search of some 240 equations walks, and on equations
 // built to put b(n+1) or Nr within a few units in the last place of its threshold, D at 0, or
-// an entry at binary64's overflow.
+// an entry at binary64's overflow; on every vector target this processor runs.
 #include "solver/first_row_filter.h"
 
 #include <gtest/gtest.h>
@@ -10,13 +10,18 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "arith/arithmetic.h"
+#include "filter_targets.h"
 #include "reference_search.h"
 #include "solver_fixture.h"
 #include "test_equations.h"
@@ -24,15 +29,16 @@
 namespace equalg::solver {
 namespace {
 
-
 // How the search's first iteration at (r, s) ends, from the plain reference search's own
-// iteration; nothing when it faults.
+// iteration; nothing when it faults. The state on the heap: on this function's stack, the
+// x87 conversions of the reference's positions (fistp and the load after it, perf) ran four
+// times slower in one build of these tables, which then took four times as long.
 std::optional<IterationEnd> first_iteration(const std::vector<double>& a, double r, double s) {
-  core::SolveState st = state_for(a);
-  st.r = r;
-  st.s = s;
+  const auto st = std::make_unique<core::SolveState>(state_for(a));
+  st->r = r;
+  st->s = s;
   try {
-    return reference::iterate(st);
+    return reference::iterate(*st);
   } catch (const core::Fault&) {
     return std::nullopt;
   }
@@ -103,29 +109,50 @@ class StartsSeen : public SearchObserver {
   std::set<std::pair<double, double>> seen_;
 };
 
-TEST(FirstRowFilter, DecidesOnlyWhereTheSearchAbandonsOnTheFirstRow) {
-  const std::vector<Equation> all = equations();
-  ASSERT_GE(all.size(), 200U);
-  Verdicts total;
-  for (const Equation& e : all) {
-    SCOPED_TRACE(e.why);
-    core::SolveState st = state_for(e.a);
-    StartsSeen seen(e.a.size() > 41 ? 2000 : 5000);
-    core::SolveContext ctx;
-    try {
-      factor_search_observed(st, ctx, seen, SearchPaths{.starts_in_flight = false, .filter = false});
-    } catch (const core::Fault&) {
-      // the starts before the fault are judged all the same
+class FirstRowFilter : public OnEveryFilterTarget {};
+INSTANTIATE_TEST_SUITE_P(Simd, FirstRowFilter, testing::ValuesIn(targets_run_here()), target_name);
+
+// The grid starts the first iterations of each search of the test equations walk.
+struct WalkedStarts {
+  const Equation* equation;
+  std::vector<std::pair<double, double>> starts;
+};
+
+const std::vector<WalkedStarts>& walked_starts() {
+  static const std::vector<Equation> kAll = equations();
+  static const std::vector<WalkedStarts> kWalked = [] {
+    std::vector<WalkedStarts> walked;
+    for (const Equation& e : kAll) {
+      core::SolveState st = state_for(e.a);
+      StartsSeen seen(e.a.size() > 41 ? 2000 : 5000);
+      core::SolveContext ctx;
+      try {
+        factor_search_observed(st, ctx, seen,
+                               SearchPaths{.starts_in_flight = false, .filter = false});
+      } catch (const core::Fault&) {
+        // the starts before the fault are judged all the same
+      }
+      walked.push_back({&e, std::move(seen.starts)});
     }
+    return walked;
+  }();
+  return kWalked;
+}
+
+TEST_P(FirstRowFilter, DecidesOnlyWhereTheSearchAbandonsOnTheFirstRow) {
+  ASSERT_GE(walked_starts().size(), 200U);
+  Verdicts total;
+  for (const WalkedStarts& walked : walked_starts()) {
+    SCOPED_TRACE(walked.equation->why);
     Verdicts v;
-    judge(e.a, seen.starts, v);
+    judge(walked.equation->a, walked.starts, v);
     EXPECT_EQ(v.wrong, 0U) << v.first_wrong;
     total.starts += v.starts;
     total.decided += v.decided;
     for (int g = 0; g < 4; ++g) total.by_guard[g] += v.by_guard[g];
   }
-  std::printf("filter: %zu of %zu starts decided (%.1f%%): %zu on b, %zu on c, %zu on Nr\n",
-              total.decided, total.starts,
+  std::printf("filter on %s: %zu of %zu starts decided (%.2f%%): %zu on b, %zu on c, %zu on Nr\n",
+              std::string(GetParam()).c_str(), total.decided, total.starts,
               100.0 * static_cast<double>(total.decided) / static_cast<double>(total.starts),
               total.by_guard[code(FilterVerdict::kBGuard)],
               total.by_guard[code(FilterVerdict::kCGuard)],
@@ -135,7 +162,7 @@ TEST(FirstRowFilter, DecidesOnlyWhereTheSearchAbandonsOnTheFirstRow) {
 
 // Rows whose last entry, or some entry, lies a few units in the last place from the guard or
 // from the largest storable value: degree 2 with r = 0 makes b(3) = a(3) + s exactly rounded.
-TEST(FirstRowFilter, NearTheThresholds) {
+TEST_P(FirstRowFilter, NearTheThresholds) {
   const auto limit = static_cast<double>(arith::power(10, 100));
   std::vector<std::pair<std::vector<double>, std::string>> cases;
   for (int ulps = -6; ulps <= 6; ++ulps) {
@@ -203,7 +230,7 @@ TEST(FirstRowFilter, NearTheThresholds) {
 // opposite sides of a guard; and rows whose own errors carry Nr across 10^20. A filter that
 // trusted its own values would give each of these a verdict the search does not reach. Found
 // by a search over random large coefficients.
-TEST(FirstRowFilter, EntriesThatRoundApartThenCancel) {
+TEST_P(FirstRowFilter, EntriesThatRoundApartThenCancel) {
   struct Case {
     std::vector<double> a;
     double r, s;
@@ -246,6 +273,75 @@ TEST(FirstRowFilter, EntriesThatRoundApartThenCancel) {
     judge(c.a, {{c.r, c.s}}, v);
     EXPECT_EQ(v.wrong, 0U) << v.first_wrong;
   }
+}
+
+
+/* ===== The targets ===== */
+
+class FilterTargets : public testing::Test {
+ protected:
+  void TearDown() override { hold_filter_to({}); }
+};
+
+TEST_F(FilterTargets, HeldToEachTargetThatRunsHere) {
+  const std::span<const FilterTarget> targets = filter_targets();
+  ASSERT_FALSE(targets.empty());
+  EXPECT_TRUE(targets.back().runs_here) << "the compiler's baseline runs on every processor";
+  EXPECT_EQ(filter_target(), best_target_here()) << "the best target, unless held to another";
+  std::set<std::string_view> names;
+  for (const FilterTarget& target : targets) {
+    SCOPED_TRACE(std::string(target.name));
+    EXPECT_TRUE(names.insert(target.name).second) << "one name, one target";
+    EXPECT_EQ(hold_filter_to(target.name), target.runs_here);
+    if (target.runs_here) {
+      EXPECT_EQ(filter_target(), target.name);
+    }
+  }
+  const std::string_view held = filter_target();
+  for (const std::string_view unknown : {"avx9", "AVX2", "avx2 ", "sse"}) {
+    SCOPED_TRACE(std::string(unknown));
+    EXPECT_FALSE(hold_filter_to(unknown));
+    EXPECT_EQ(filter_target(), held) << "an unknown name changes nothing";
+  }
+  EXPECT_TRUE(hold_filter_to({}));
+  EXPECT_EQ(filter_target(), best_target_here());
+}
+
+// AVX-512 and AVX2 form every value with the same fused multiply-adds, lane for lane, so they
+// must give the same verdict on every start: a target that lost some lanes, or judged one
+// start in another's place, would decide fewer starts without deciding any wrongly.
+TEST_F(FilterTargets, TheTargetsWithFusedMultiplyAddsAgree) {
+  std::vector<std::string_view> fused;
+  for (const std::string_view name : targets_run_here()) {
+    if (name == "avx3" || name == "avx2") fused.push_back(name);
+  }
+  if (fused.size() < 2) GTEST_SKIP() << "this processor runs fewer than two such targets";
+  std::size_t compared = 0;
+  for (const WalkedStarts& walked : walked_starts()) {
+    SCOPED_TRACE(walked.equation->why);
+    std::vector<double> coef(walked.equation->a.size() + 1, 0.0);
+    for (std::size_t i = 0; i < walked.equation->a.size(); ++i) coef[i + 1] = walked.equation->a[i];
+    const int n = static_cast<int>(walked.equation->a.size()) - 1;
+    for (std::size_t from = 0; from + kFilterWidth <= walked.starts.size(); from += kFilterWidth) {
+      double r[kFilterWidth];
+      double s[kFilterWidth];
+      for (int k = 0; k < kFilterWidth; ++k) {
+        std::tie(r[k], s[k]) = walked.starts[from + static_cast<std::size_t>(k)];
+      }
+      std::vector<std::vector<FilterVerdict>> verdicts;
+      for (const std::string_view name : fused) {
+        ASSERT_TRUE(hold_filter_to(name));
+        verdicts.emplace_back(kFilterWidth);
+        filter_first_rows(coef.data(), n, r, s, limits(), verdicts.back().data());
+      }
+      for (std::size_t t = 1; t < verdicts.size(); ++t) {
+        ASSERT_EQ(verdicts[t], verdicts[0]) << fused[t] << " against " << fused[0] << ", starts "
+                                            << from << " on";
+      }
+      compared += kFilterWidth;
+    }
+  }
+  EXPECT_GT(compared, 0U);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // test_search_paths.cpp: the search along its faster paths (the rows of several grid starts
 // built side by side, the vector filter of the first row) gives, after every iteration, the state and the tables of the plain
 // path, and stops with the same fault at the same iteration, over some 240 equations of every
-// kind the program meets; run unobserved, as the program runs it, it ends in the same state.
+// kind the program meets; run unobserved, as the program runs it, it ends in the same state. The
+// paths through the filter on every vector target this processor runs.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "filter_targets.h"
 #include "solver_fixture.h"
 #include "test_equations.h"
 
@@ -23,6 +25,7 @@ struct FastPaths {
   SearchPaths paths;
   const char* name;
 };
+// The paths through the filter on every target; the one without it on the best target alone.
 constexpr FastPaths kFastPaths[] = {
     {{.starts_in_flight = true, .filter = true}, "every path (the program's)"},
     {{.starts_in_flight = true, .filter = false}, "starts in flight"},
@@ -87,7 +90,16 @@ std::string difference(const Walk& plain, const Walk& fast) {
   return {};
 }
 
-TEST(SearchPaths, EquationsOfEveryKind) {
+class SearchPathsOnTarget : public OnEveryFilterTarget {
+ protected:
+  // Whether this target's run takes these paths (the filter's on every target).
+  bool takes(const FastPaths& fast) const {
+    return fast.paths.filter || GetParam() == best_target_here();
+  }
+};
+INSTANTIATE_TEST_SUITE_P(Simd, SearchPathsOnTarget, testing::ValuesIn(targets_run_here()), target_name);
+
+TEST_P(SearchPathsOnTarget, EquationsOfEveryKind) {
   const std::vector<Equation> all = equations();
   ASSERT_GE(all.size(), 200U);
   for (const Equation& e : all) {
@@ -98,6 +110,7 @@ TEST(SearchPaths, EquationsOfEveryKind) {
     core::SolveState plain_state = state_for(e.a);
     const Walk plain = walk(plain_state, kPlain, limit);
     for (const FastPaths& fast_paths : kFastPaths) {
+      if (!takes(fast_paths)) continue;
       core::SolveState fast_state = state_for(e.a);
       const Walk fast = walk(fast_state, fast_paths.paths, limit);
       const std::string diff = difference(plain, fast);
@@ -106,7 +119,7 @@ TEST(SearchPaths, EquationsOfEveryKind) {
   }
 }
 
-TEST(SearchPaths, WholeSolvesFactorByFactor) {
+TEST_P(SearchPathsOnTarget, WholeSolvesFactorByFactor) {
   // Every search of a whole solve, the deflated polynomials included, along both paths from the
   // same state; the plain path's state goes on to the root report and the next search.
   std::vector<double> unit_roots(81, 0.0);
@@ -136,6 +149,7 @@ TEST(SearchPaths, WholeSolvesFactorByFactor) {
       const core::SolveState before = st;
       const Walk plain = walk(st, kPlain, 5000000);
       for (const FastPaths& fast_paths : kFastPaths) {
+        if (!takes(fast_paths)) continue;
         core::SolveState fast_state = before;
         const Walk fast = walk(fast_state, fast_paths.paths, 5000000);
         const std::string diff = difference(plain, fast);

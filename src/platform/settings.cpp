@@ -1,0 +1,13 @@
+// settings.cpp: the environment's settings of the program.
+#include "platform/settings.h"
+
+#include <cstdlib>
+
+namespace equalg::platform {
+
+std::string_view vector_target_setting() {
+  const char* setting = std::getenv("EQUALG_SIMD");
+  return setting == nullptr ? std::string_view() : std::string_view(setting);
+}
+
+}  // namespace equalg::platform
