@@ -318,7 +318,7 @@ TEST_P(FirstRowFilter, CancellingRowsNearTheGuards) {
       {12, -100, "complex roots of modulus 10"},
       {15, -90, "complex roots of modulus 9.5"},
   };
-  const double limit = static_cast<double>(arith::power(10, 100));
+  const auto limit = static_cast<double>(arith::power(10, 100));
   const int steps[] = {0,      1,      2,       3,       8,        20,      50,
                        120,    300,    800,     2000,    5000,     12000,   30000,
                        100000, 300000, 1000000, 3000000, 10000000, 30000000};
