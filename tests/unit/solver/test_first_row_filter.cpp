@@ -304,7 +304,8 @@ core::SolveState rows_at(const std::vector<double>& a, double r, double s) {
 // there), and a(1) scales x^80 so that the rows' own growth reaches the guard, where the two
 // ways' entries part by units in the last place and only the bound keeps the filter from a
 // verdict the search does not reach. At the double root, whose response (k + 1) 10^k is the
-// bound's own, a bound of a quarter of E already gives such verdicts. Either coefficient is
+// bound's own, b(81) of the two ways part by some 150 units, a fiftieth of the bound there:
+// a bound a 64th as wide already gives such verdicts. Either coefficient is
 // stepped from 0 to 3 10^7 units in the last place on either side: the bound of c(81) is
 // some 10^6 units wide there.
 TEST_P(FirstRowFilter, CancellingRowsNearTheGuards) {
