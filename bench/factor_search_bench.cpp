@@ -2,7 +2,8 @@
 // and 80, with every faster path (the vector filter, the rows of several grid starts in flight),
 // with the starts in flight only and along the plain path alone, beside
 // bare loops of the same formulas (two passes as written, and both rows fused in one pass),
-// with the ratios printed after the runs.
+// with the ratios printed after the runs. EQUALG_SIMD=avx2 (avx3, sse4, ssse3, scalar) runs the
+// filter on that vector target; the context line names the one that ran.
 //
 // Every polynomial iterates a fixed, known number of times; ns per iteration is the time of one
 // whole search divided by its iterations, counted from the state (35001 per loosening of the
@@ -12,6 +13,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <cstdint>
 #include <string>
@@ -362,6 +364,13 @@ class RatioReporter : public equalg::bench::FastestRunReporter {
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  // EQUALG_SIMD holds the filter to one vector target, as it does for the program.
+  const char* simd = std::getenv("EQUALG_SIMD");
+  if (simd != nullptr && !equalg::solver::hold_filter_to(simd)) {
+    std::fprintf(stderr, "EQUALG_SIMD=%s: no vector target of that name runs here\n", simd);
+    return 2;
+  }
+  benchmark::AddCustomContext("filter target", std::string(equalg::solver::filter_target()));
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();

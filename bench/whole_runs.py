@@ -1,11 +1,15 @@
 #!/usr/bin/env python3
 """whole_runs.py: process time of whole redirected runs of several builds of equalg, side by side.
 
-    bench/whole_runs.py PROGRAM [PROGRAM ...] [--runs N] [--only NAME]
+    bench/whole_runs.py PROGRAM[@TARGET] [PROGRAM[@TARGET] ...] [--runs N] [--only NAME]
 
+PROGRAM@TARGET runs PROGRAM with EQUALG_SIMD=TARGET, its search's filter held to that vector
+target (avx3, avx2, sse4, ssse3, scalar or emu128); the same program may come several times.
 The runs (each one equation, then the empty answer that ends the run):
   - x^80 - 1;
   - a random degree-80 equation, whole coefficients -9 .. 9 (seed 80);
+  - random degree-40 and degree-80 equations, coefficients normal (mean 0, deviation 1; seeds
+    40 and 80);
   - x^80 - 10^200, whose growth bound leaves every start but those next to the origin to the
     search's store-checked path (it ends in "Overflow" after some 1.3 s on the old build);
   - a set of 20 test polynomials of degrees 3 to 80 (Wilkinson, Chebyshev, Legendre scaled to
@@ -104,8 +108,14 @@ def input_text(coefficients):
 
 
 def run_once(program, input_path, output_path):
+    """program: (path, target or None)."""
+    path, target = program
+    env = dict(os.environ)
+    env.pop("EQUALG_SIMD", None)
+    if target:
+        env["EQUALG_SIMD"] = target
     with open(input_path, "rb") as stdin, open(output_path, "wb") as stdout:
-        pid = os.posix_spawn(program, [program], os.environ, file_actions=[
+        pid = os.posix_spawn(path, [path], env, file_actions=[
             (os.POSIX_SPAWN_DUP2, stdin.fileno(), 0), (os.POSIX_SPAWN_DUP2, stdout.fileno(), 1)])
         _, status, usage = os.wait4(pid, 0)
     if os.waitstatus_to_exitcode(status) != 0:
@@ -122,11 +132,21 @@ def main():
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--only")
     args = parser.parse_args()
-    programs = [os.path.abspath(p) for p in args.programs]
+    def program(spec):
+        path, _, target = spec.partition("@")
+        return os.path.abspath(path), target or None
+    programs = [program(p) for p in args.programs]
+    def label(prog):
+        return os.path.basename(prog[0]) + (f"@{prog[1]}" if prog[1] else "")
     rng = random.Random(80)
     random80 = [rng.randint(1, 9)] + [rng.randint(-9, 9) for _ in range(80)]
+    def normal(n, seed):
+        normal_rng = random.Random(seed)
+        return [normal_rng.gauss(0, 1) for _ in range(n + 1)]
     runs = [("x^80 - 1", [x_n(80, -1)]),
             ("random degree 80, whole -9 .. 9", [random80]),
+            ("random degree 40, normal", [normal(40, 40)]),
+            ("random degree 80, normal", [normal(80, 80)]),
             ("x^80 - 10^200 (the store-checked path)", [[1] + [0] * 79 + [-10 ** 200]]),
             ("20 test polynomials, degrees 3 to 80 (total)", [p for _, p in test_set()])]
     with tempfile.TemporaryDirectory() as work:
@@ -153,13 +173,13 @@ def main():
                     if prog == programs[0]:
                         reference = outputs
                     elif outputs != reference:
-                        sys.exit(f"{name}: {prog} writes other bytes than {programs[0]}")
+                        sys.exit(f"{name}: {label(prog)} writes other bytes than {label(programs[0])}")
             base = statistics.median(times[programs[0]])
             print(f"{name}")
             for prog in programs:
                 t = statistics.median(times[prog])
-                print(f"  {os.path.basename(prog):<24} {t * 1000:10.1f} ms  {base / t:6.2f}x faster "
-                      f"than {os.path.basename(programs[0])}  (median of {args.runs})")
+                print(f"  {label(prog):<24} {t * 1000:10.1f} ms  {base / t:6.2f}x faster "
+                      f"than {label(programs[0])}  (median of {args.runs})")
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 // fuzz_filter.cpp: any bytes as a polynomial and one batch of kFilterWidth (24) grid starts for
 // the vector filter of the factor search; every verdict must prove the very way the plain
-// reference search's first iteration at that start ends (an undecided start is always right).
+// reference search's first iteration at that start ends (an undecided start is always right),
+// on every vector target of the filter that this processor runs.
 // Bytes: the degree (2 + byte % 79), then eight bytes per coefficient (a double; a NaN or an
 // infinity becomes 1), then two bytes per start: r = -100 + byte, s = -100 + byte % 201.
 // Run: fuzz_filter -max_len=700
@@ -42,21 +43,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   static const solver::FilterLimits limits =
       solver::limits_around(equalg::arith::power(10, 100), equalg::arith::power(10, 20));
-  solver::FilterVerdict verdict[solver::kFilterWidth];
-  solver::filter_first_rows(st.coef.entry.data(), n, r, s, limits, verdict);
-  for (int k = 0; k < solver::kFilterWidth; ++k) {
-    const std::optional<solver::IterationEnd> proved = solver::proved_end(verdict[k]);
-    if (!proved) continue;
-    equalg::core::SolveState one = st;
-    one.r = r[k];
-    one.s = s[k];
-    std::optional<solver::IterationEnd> end;
-    try {
-      end = solver::reference::iterate(one);
-    } catch (const equalg::core::Fault&) {
-      // a decided start never stops the run: end stays empty, unlike any proved end
+  // The way each start's first iteration ends, found once for all targets.
+  std::optional<std::optional<solver::IterationEnd>> ends[solver::kFilterWidth];
+  for (const solver::FilterTarget& target : solver::filter_targets()) {
+    if (!target.runs_here) continue;
+    if (!solver::hold_filter_to(target.name)) std::abort();
+    solver::FilterVerdict verdict[solver::kFilterWidth];
+    solver::filter_first_rows(st.coef.entry.data(), n, r, s, limits, verdict);
+    for (int k = 0; k < solver::kFilterWidth; ++k) {
+      const std::optional<solver::IterationEnd> proved = solver::proved_end(verdict[k]);
+      if (!proved) continue;
+      if (!ends[k]) {
+        equalg::core::SolveState one = st;
+        one.r = r[k];
+        one.s = s[k];
+        ends[k].emplace();
+        try {
+          *ends[k] = solver::reference::iterate(one);
+        } catch (const equalg::core::Fault&) {
+          // a decided start never stops the run: the end stays empty, unlike any proved end
+        }
+      }
+      if (*ends[k] != proved) std::abort();
     }
-    if (end != proved) std::abort();
   }
+  solver::hold_filter_to({});
   return 0;
 }

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <span>
+#include <string>
+#include <string_view>
 
 #include "console/console_input.h"
 #include "console/console_output.h"
@@ -16,9 +18,10 @@
 #include "dialogue/dialogue_driver.h"
 #include "dialogue/program_host.h"
 #include "dialogue/standard_streams.h"
+#include "results/vector_target.h"
 #include "platform/clock.h"
 #include "platform/printer.h"
-#include "platform/search_threads.h"
+#include "platform/settings.h"
 #include "platform/signals.h"
 #include "platform/terminal.h"
 #include "platform/terminal_session.h"
@@ -56,6 +59,18 @@ console::ConsoleOutput console_output(platform::TerminalSession& terminal,
   return console::ConsoleOutput(streams.output());
 }
 
+// EQUALG_SIMD holds the search's vector filter to one target, for measuring the targets one
+// against another; a name the program cannot hold it to is said on standard error, once, and
+// the best target runs.
+void use_vector_target_set() {
+  const std::string_view name = platform::vector_target_setting();
+  if (results::use_vector_target(name)) return;
+  std::string notice = "equalg: EQUALG_SIMD=";
+  notice.append(name);
+  notice += ": no vector target of that name that this processor runs; the best one is used\n";
+  static_cast<void>(platform::write_all(STDERR_FILENO, notice));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -64,6 +79,7 @@ int main(int argc, char** argv) {
   const auto answer = dialogue::answer_command_line(
       std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc > 0 ? argc - 1 : 0)));
   if (!answer.run_dialogue) return answer_arguments(answer);
+  use_vector_target_set();
   const platform::ConsoleStreams consoles = platform::standard_streams();
   if ((consoles.input_is_terminal || consoles.output_is_terminal) &&
       !platform::terminal_places_cursor()) {

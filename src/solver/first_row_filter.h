@@ -6,14 +6,16 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
+#include <string_view>
 
 #include "arith/arithmetic.h"
 #include "solver/iteration_end.h"
 
 namespace equalg::solver {
 
-// Starts per call: two passes of three vectors of four lanes with AVX2, more passes on SSE4 or
-// without SIMD.
+// Starts per call: one pass of three vectors of eight lanes with AVX-512, two passes of four
+// lanes with AVX2, more passes on SSE4, SSSE3 or without SIMD.
 inline constexpr int kFilterWidth = 24;
 
 // What the filter proved about the first iteration at a start.
@@ -62,5 +64,25 @@ FilterLimits limits_around(arith::Working row_limit, arith::Working numerator_li
 // undecided.
 void filter_first_rows(const double* a, int n, const double* r, const double* s,
                        const FilterLimits& limits, FilterVerdict* verdict);
+
+// A vector target the filter is built for, by Highway's name in lower case ("avx3", "avx2",
+// "sse4", "ssse3"; the compiler's baseline "scalar" with GCC before 12.3, else "emu128").
+struct FilterTarget {
+  std::string_view name;
+  bool runs_here;  // this processor has every instruction set the target's code uses
+};
+
+// Every target built, best first, the baseline last (which every processor runs).
+std::span<const FilterTarget> filter_targets();
+
+// The name of the target that filter_first_rows runs on now, on every thread: the best one
+// this processor runs unless hold_filter_to chose another.
+std::string_view filter_target();
+
+// From now on filter_first_rows runs on the target named, if it is built and this processor
+// runs it (the program's EQUALG_SIMD, the tables' runs per target); an empty name gives back
+// the best one. Returns false, and changes nothing, for any other name. Every target proves
+// only what the search does, so the search's results are the same bits on all of them.
+bool hold_filter_to(std::string_view name);
 
 }  // namespace equalg::solver

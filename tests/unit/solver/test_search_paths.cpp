@@ -1,10 +1,12 @@
 // test_search_paths.cpp: the search along its faster paths (the rows of several grid starts
+// test_search_paths.cpp: the search along its faster paths (the rows of several grid starts
 // built side by side, the vector filter of the first row) gives, after every iteration, the
 // state and the tables of the plain path, and stops with the same fault at the same iteration,
 // over some 240 equations of every kind the program meets; run unobserved, as the program runs
 // it (starts the filter decided counted a run at a time, the rounds of a cycle at once), every
 // search of a whole solve ends in the same state; with helper threads judging the filter's
-// verdicts ahead of the walk, both hold as they do without.
+// verdicts ahead of the walk, both hold as they do without. The paths through the filter on
+// every vector target this processor runs, the helpers on the best one.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "core/worker_pool.h"
+#include "filter_targets.h"
 #include "solver_fixture.h"
 #include "test_equations.h"
 
@@ -31,6 +34,7 @@ struct FastPaths {
   SearchPaths paths;
   const char* name;
 };
+// The paths through the filter on every target; the one without it on the best target alone.
 constexpr FastPaths kFastPaths[] = {
     {{.starts_in_flight = true, .filter = true}, "every path (the program's)"},
     {{.starts_in_flight = true, .filter = false}, "starts in flight"},
@@ -183,7 +187,16 @@ std::string difference(const Walk& plain, const Walk& fast) {
   return {};
 }
 
-TEST(SearchPaths, EquationsOfEveryKind) {
+class SearchPathsOnTarget : public OnEveryFilterTarget {
+ protected:
+  // Whether this target's run takes these paths (the filter's on every target).
+  bool takes(const FastPaths& fast) const {
+    return fast.paths.filter || GetParam() == best_target_here();
+  }
+};
+INSTANTIATE_TEST_SUITE_P(Simd, SearchPathsOnTarget, testing::ValuesIn(targets_run_here()), target_name);
+
+TEST_P(SearchPathsOnTarget, EquationsOfEveryKind) {
   const std::vector<Equation> all = equations();
   ASSERT_GE(all.size(), 200U);
   for (const Equation& e : all) {
@@ -194,13 +207,14 @@ TEST(SearchPaths, EquationsOfEveryKind) {
     core::SolveState plain_state = state_for(e.a);
     const Walk plain = walk(plain_state, kPlain, limit);
     for (const FastPaths& fast_paths : kFastPaths) {
+      if (!takes(fast_paths)) continue;
       core::SolveState fast_state = state_for(e.a);
       const Walk fast = walk(fast_state, fast_paths.paths, limit);
       const std::string diff = difference(plain, fast);
       EXPECT_TRUE(diff.empty()) << fast_paths.name << ": " << diff;
     }
     for (const int threads : kThreads) {
-      if (threads == 1) continue;  // above
+      if (threads == 1 || GetParam() != best_target_here()) continue;  // above; helpers once
       core::SolveState fast_state = state_for(e.a);
       const Walk fast = walk(fast_state, kFastPaths[0].paths, limit, threads);
       const std::string diff = difference(plain, fast);
@@ -209,7 +223,7 @@ TEST(SearchPaths, EquationsOfEveryKind) {
   }
 }
 
-TEST(SearchPaths, WholeSolvesFactorByFactor) {
+TEST_P(SearchPathsOnTarget, WholeSolvesFactorByFactor) {
   // Every search of a whole solve, the deflated polynomials included, along every path from the
   // same state; the plain path's state goes on to the root report and the next search.
   std::vector<double> unit_roots(81, 0.0);
@@ -239,6 +253,7 @@ TEST(SearchPaths, WholeSolvesFactorByFactor) {
       const core::SolveState before = st;
       const Walk plain = walk(st, kPlain, 5000000);
       for (const FastPaths& fast_paths : kFastPaths) {
+        if (!takes(fast_paths)) continue;
         core::SolveState fast_state = before;
         const Walk fast = walk(fast_state, fast_paths.paths, 5000000);
         const std::string diff = difference(plain, fast);
@@ -246,6 +261,7 @@ TEST(SearchPaths, WholeSolvesFactorByFactor) {
       }
       for (const FastPaths& unobserved_paths : kUnobservedPaths) {
         for (const int threads : kThreads) {
+          if (threads > 1 && GetParam() != best_target_here()) continue;  // helpers once
           core::SolveState unobserved_state = before;
           Walk end = unobserved(unobserved_state, unobserved_paths.paths, nullptr, threads);
           end.hashes = plain.hashes;  // not seen: only the end and the fault are compared
