@@ -363,7 +363,8 @@ std::vector<Equation> Reader::read() {
       }
       if (!whole) {
         if (banner.ending == Ending::kUnreadable || banner.ending == Ending::kTruncated) {
-          banner.first_line = banner.problem_line = lines_[std::min(at_, lines_.size() - 1)].number;
+          banner.first_line = lines_[round].number;  // where the banner began
+          banner.problem_line = lines_[std::min(at_, lines_.size() - 1)].number;
           if (banner.problem.empty()) banner.problem = "the file ends inside the banner";
           banner.ending = Ending::kUnreadable;
           out.push_back(std::move(banner));

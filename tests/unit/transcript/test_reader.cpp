@@ -277,11 +277,26 @@ TEST(Transcript, DamagedStartsAreReportedOnce) {
   add(run, closing(""));
   const Transcript t = read_transcript(bytes(run));
   ASSERT_EQ(t.equations.size(), 3u);
+  EXPECT_EQ(t.equations[0].first_line, 1);
   EXPECT_EQ(t.equations[0].problem_line, 4);
   EXPECT_TRUE(t.equations[0].problem.starts_with("line 4, column 67: \"...")) << t.equations[0].problem;
   EXPECT_EQ(t.equations[1].problem_line, 7);
   EXPECT_EQ(t.equations[2].ending, Ending::kResults);
   EXPECT_EQ(t.equations[2].roots.size(), 2u);
+
+  // A banner cut short where the instructions begin: the banner is one report, from its first
+  // line, and the run that follows another, from the instructions on.
+  Lines cut = {"", std::string(lines::kTitle), ""};
+  add(cut, instructions());
+  add(cut, entry("2", {"1", "-3", "2"}));
+  add(cut, results_3_2());
+  add(cut, closing(""));
+  const Transcript c = read_transcript(bytes(cut));
+  ASSERT_EQ(c.equations.size(), 2u);
+  EXPECT_EQ(c.equations[0].first_line, 1);
+  EXPECT_EQ(c.equations[0].problem_line, 4);
+  EXPECT_EQ(c.equations[1].first_line, 4);
+  EXPECT_EQ(c.equations[1].ending, Ending::kResults);
 }
 
 TEST(Transcript, PrinterFilesBeginWhereTheEchoCameOn) {
