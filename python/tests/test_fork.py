@@ -92,6 +92,10 @@ def test_a_fork_pool_of_workers(parent_has_polled):
 
 
 def test_fork_while_another_thread_solves():
+    if "asan" in os.environ.get("LD_PRELOAD", ""):
+        # A child can find that sanitizer's allocator locked for ever by the solving thread:
+        # unlike glibc's malloc, it takes no lock around a fork.
+        pytest.skip("AddressSanitizer's allocator is not safe across fork() in a threaded process")
     stop = threading.Event()
 
     def solve_on():  # bounded solves one after another: each starts and ends being polled
