@@ -157,6 +157,9 @@ TEST(LibraryFork, ChildOfAParentThatSolvedWithHelpers) {
 // Another thread solves with helpers while the main thread forks: no child may inherit the
 // pool's lock held, or wait for the parent's helpers.
 TEST(LibraryFork, WhileAnotherThreadSolvesWithHelpers) {
+  if (kAddressSanitizer) {
+    GTEST_SKIP() << "AddressSanitizer's allocator is not safe across fork() in a threaded process";
+  }
   g_parents_roots = roots_with_helpers();
   const std::vector<std::complex<double>> parents = g_parents_roots;
   std::atomic<bool> stop{false};
