@@ -132,8 +132,8 @@ def main():
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--only")
     args = parser.parse_args()
-    def program(spec):
-        path, _, target = spec.partition("@")
+    def program(named):
+        path, _, target = named.partition("@")
         return os.path.abspath(path), target or None
     programs = [program(p) for p in args.programs]
     def label(prog):
