@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # fuzz-short.sh: builds the libFuzzer targets with clang, replays their seeds once (CTest),
-# and runs each for a short while, printing the number of runs per target. Exits non-zero
-# when a seed fails or a target finds a crash.
+# and runs each for a short while, as many side by side as there are processors (JOBS), printing
+# the number of runs per target. Exits non-zero when a seed fails or a target finds a crash.
 #
 #   scripts/fuzz-short.sh [SECONDS]        (default 60 seconds per target)
 #
@@ -13,6 +13,7 @@
 set -euo pipefail
 
 seconds=${1:-60}
+jobs=${JOBS:-$(nproc)}
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$here/build/fuzz}
 if [ -n "${WORK_DIR:-}" ]; then
@@ -29,7 +30,7 @@ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DEQUALG_FUZZ
 cmake --build "$build" --target fuzz_fields fuzz_editor fuzz_run fuzz_filter fuzz_transcript \
       >/dev/null
 # Every seed once, as a test, before any fuzzing.
-ctest --test-dir "$build" -R '^fuzz\.' --output-on-failure >"$build/seeds.log" 2>&1 || {
+ctest --test-dir "$build" -R '^fuzz\.' -j "$jobs" --output-on-failure >"$build/seeds.log" 2>&1 || {
   cat "$build/seeds.log"
   exit 1
 }
@@ -51,18 +52,36 @@ targets=(
   "fuzz_transcript transcript 8192"
 )
 
+# One target on each processor this process may run on, so that the fuzzing takes SECONDS
+# per round of targets rather than per target.
+fuzz_one() {
+  local target=$1 corpus=$2 max_len=$3 status=0
+  "$build/fuzz/$target" -max_total_time="$seconds" -max_len="$max_len" -timeout=30 \
+      -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$work/crashes/$target-" \
+      "$work/$corpus" >"$work/$target.log" 2>&1 || status=$?
+  echo "$status" >"$work/$target.status"
+}
+running=0
+for entry in "${targets[@]}"; do
+  read -r target corpus max_len <<<"$entry"
+  if [ "$running" -ge "$jobs" ]; then
+    wait -n
+    running=$((running - 1))
+  fi
+  fuzz_one "$target" "$corpus" "$max_len" &
+  running=$((running + 1))
+done
+wait
+
 failed=0
 summary=()
 for entry in "${targets[@]}"; do
-  read -r target corpus max_len <<<"$entry"
+  read -r target corpus _ <<<"$entry"
   log="$work/$target.log"
-  status=0
-  "$build/fuzz/$target" -max_total_time="$seconds" -max_len="$max_len" -timeout=30 \
-      -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$work/crashes/$target-" \
-      "$work/$corpus" >"$log" 2>&1 || status=$?
+  status=$(cat "$work/$target.status" 2>/dev/null || echo "no status")
   runs=$(sed -n 's/^Done \([0-9]*\) runs in \([0-9]*\) second.*/\1 runs in \2 s/p' "$log")
   units=$(find "$work/$corpus" -type f | wc -l)
-  if [ "$status" -ne 0 ]; then
+  if [ "$status" != 0 ]; then
     failed=1
     summary+=("$target: FAILED (status $status), see $log")
   else
