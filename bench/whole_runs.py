@@ -27,6 +27,7 @@ import re
 import statistics
 import sys
 import tempfile
+import time
 from fractions import Fraction
 
 
@@ -107,23 +108,70 @@ def input_text(coefficients):
     return "\n".join(lines) + "\n"
 
 
-def run_once(program, input_path, output_path):
-    """program: (path, target or None)."""
-    path, target = program
-    env = dict(os.environ)
-    env.pop("EQUALG_SIMD", None)
-    if target:
-        env["EQUALG_SIMD"] = target
+def run_once(path, input_path, output_path, env):
+    """One redirected run: wall and process time (user + system, from wait4) and the bytes
+    written, the timing line's figure and a fault report's code address taken out (the address
+    names a point of the program's code: a build's own)."""
     with open(input_path, "rb") as stdin, open(output_path, "wb") as stdout:
+        start = time.perf_counter()
         pid = os.posix_spawn(path, [path], env, file_actions=[
             (os.POSIX_SPAWN_DUP2, stdin.fileno(), 0), (os.POSIX_SPAWN_DUP2, stdout.fileno(), 1)])
         _, status, usage = os.wait4(pid, 0)
+        wall = time.perf_counter() - start
     if os.waitstatus_to_exitcode(status) != 0:
-        sys.exit(f"{program} ended with status {status}")
+        sys.exit(f"{path} ended with status {status}")
     with open(output_path, "rb") as f:
         text = re.sub(rb"impiegato:[^\r]*", b"", f.read())
-        # The fault report's code address names a point of the program's code: a build's own.
-        return usage.ru_utime + usage.ru_stime, re.sub(rb"address [0-9A-F:]{9}", b"", text)
+    return wall, usage.ru_utime + usage.ru_stime, re.sub(rb"address [0-9A-F:]{9}", b"", text)
+
+
+def benchmark_runs():
+    """The runs both scripts time, each a name and its equations (one run each)."""
+    rng = random.Random(80)
+    random80 = [rng.randint(1, 9)] + [rng.randint(-9, 9) for _ in range(80)]
+    def normal(n, seed):
+        normal_rng = random.Random(seed)
+        return [normal_rng.gauss(0, 1) for _ in range(n + 1)]
+    return [("x^80 - 1", [x_n(80, -1)]),
+            ("random degree 80, whole -9 .. 9", [random80]),
+            ("random degree 40, normal", [normal(40, 40)]),
+            ("random degree 80, normal", [normal(80, 80)]),
+            ("x^80 - 10^200 (the store-checked path)", [[1] + [0] * 79 + [-10 ** 200]]),
+            ("20 test polynomials, degrees 3 to 80 (total)", [p for _, p in test_set()])]
+
+
+def round_robin(variants, rounds, only=None):
+    """Times every run of benchmark_runs() under every variant, a (label, path, environment),
+    in turn, `rounds` times; exits when two variants write other bytes. Yields, run by run, its
+    name and for each variant's label the (wall, process) totals of every round."""
+    with tempfile.TemporaryDirectory() as work:
+        out = os.path.join(work, "out")
+        for name, polys in benchmark_runs():
+            if only and only not in name:
+                continue
+            inputs = []
+            for k, p in enumerate(polys):
+                path = os.path.join(work, f"in{k}")
+                with open(path, "w") as f:
+                    f.write(input_text(p))
+                inputs.append(path)
+            times = {label: [] for label, _, _ in variants}
+            reference = None
+            for _ in range(rounds):
+                for label, program, env in variants:
+                    wall = cpu = 0.0
+                    outputs = []
+                    for path in inputs:
+                        w, c, text = run_once(program, path, out, env)
+                        wall += w
+                        cpu += c
+                        outputs.append(text)
+                    times[label].append((wall, cpu))
+                    if reference is None:
+                        reference = outputs
+                    elif outputs != reference:
+                        sys.exit(f"{name}: {label} writes other bytes than {variants[0][0]}")
+            yield name, times
 
 
 def main():
@@ -132,54 +180,23 @@ def main():
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--only")
     args = parser.parse_args()
-    def program(named):
+    variants = []
+    for named in args.programs:
         path, _, target = named.partition("@")
-        return os.path.abspath(path), target or None
-    programs = [program(p) for p in args.programs]
-    def label(prog):
-        return os.path.basename(prog[0]) + (f"@{prog[1]}" if prog[1] else "")
-    rng = random.Random(80)
-    random80 = [rng.randint(1, 9)] + [rng.randint(-9, 9) for _ in range(80)]
-    def normal(n, seed):
-        normal_rng = random.Random(seed)
-        return [normal_rng.gauss(0, 1) for _ in range(n + 1)]
-    runs = [("x^80 - 1", [x_n(80, -1)]),
-            ("random degree 80, whole -9 .. 9", [random80]),
-            ("random degree 40, normal", [normal(40, 40)]),
-            ("random degree 80, normal", [normal(80, 80)]),
-            ("x^80 - 10^200 (the store-checked path)", [[1] + [0] * 79 + [-10 ** 200]]),
-            ("20 test polynomials, degrees 3 to 80 (total)", [p for _, p in test_set()])]
-    with tempfile.TemporaryDirectory() as work:
-        out = os.path.join(work, "out")
-        for name, polys in runs:
-            if args.only and args.only not in name:
-                continue
-            inputs = []
-            for k, p in enumerate(polys):
-                path = os.path.join(work, f"in{k}")
-                with open(path, "w") as f:
-                    f.write(input_text(p))
-                inputs.append(path)
-            times = {prog: [] for prog in programs}
-            for _ in range(args.runs):
-                for prog in programs:
-                    total = 0.0
-                    outputs = []
-                    for path in inputs:
-                        cpu, text = run_once(prog, path, out)
-                        total += cpu
-                        outputs.append(text)
-                    times[prog].append(total)
-                    if prog == programs[0]:
-                        reference = outputs
-                    elif outputs != reference:
-                        sys.exit(f"{name}: {label(prog)} writes other bytes than {label(programs[0])}")
-            base = statistics.median(times[programs[0]])
-            print(f"{name}")
-            for prog in programs:
-                t = statistics.median(times[prog])
-                print(f"  {label(prog):<24} {t * 1000:10.1f} ms  {base / t:6.2f}x faster "
-                      f"than {label(programs[0])}  (median of {args.runs})")
+        env = dict(os.environ)
+        env.pop("EQUALG_SIMD", None)
+        if target:
+            env["EQUALG_SIMD"] = target
+        label = os.path.basename(path) + (f"@{target}" if target else "")
+        variants.append((label, os.path.abspath(path), env))
+    first = variants[0][0]
+    for name, times in round_robin(variants, args.runs, args.only):
+        base = statistics.median(cpu for _, cpu in times[first])
+        print(f"{name}")
+        for label, _, _ in variants:
+            t = statistics.median(cpu for _, cpu in times[label])
+            print(f"  {label:<24} {t * 1000:10.1f} ms  {base / t:6.2f}x faster "
+                  f"than {first}  (median of {args.runs})")
 
 
 if __name__ == "__main__":
