@@ -17,6 +17,18 @@ termios.tcflow(fd, termios.TCOOFF if sys.argv[2] == "off" else termios.TCOON)' \
     "$(tt_format '#{pane_tty}')" "$1"
 }
 
+# A new program in a long search, its status shown, then the terminal's output suspended for a
+# second (statuses come meanwhile); pid is the program's.
+suspended_search() {
+  tt_start
+  pid=$(tt_pane_pid)
+  tt_wait_first_prompt
+  tt_start_endless_search
+  tt_wait_text "Fattore 1/1"
+  flow off
+  sleep 1
+}
+
 # Standard error the pane (in its own modes, Ctrl+S stopping output), both other streams
 # redirected: Ctrl+S, then SIGINT.
 tt_start_shell "echo \$\$ >'$TT_DIR/pid'; exec '$TT_PROGRAM' <'$TT_DIR/endless.in' >'$TT_DIR/out'"
@@ -33,13 +45,7 @@ tt_ok "standard error: after Ctrl+S, SIGINT ends the run at once"
 
 # The screen. The status shows, then output is suspended: one SIGINT begins the ending, whose
 # *Break* waits for the terminal; once output resumes, the screen shows it whole.
-tt_start
-pid=$(tt_pane_pid)
-tt_wait_first_prompt
-tt_start_endless_search
-tt_wait_text "Fattore 1/1"
-flow off
-sleep 1
+suspended_search
 kill -INT "$pid"
 sleep 0.5  # the ending waits for the terminal: nothing to see until output resumes
 flow on
@@ -53,13 +59,7 @@ tt_expect_status_zero
 tt_ok "the screen: output suspended, one SIGINT; once it resumes, *Break* and the key wait, the status row put back"
 
 # Two SIGINTs while output stays suspended: the second one ends the program there.
-tt_start
-pid=$(tt_pane_pid)
-tt_wait_first_prompt
-tt_start_endless_search
-tt_wait_text "Fattore 1/1"
-flow off
-sleep 1
+suspended_search
 kill -INT "$pid"
 sleep 0.3
 kill -INT "$pid"
