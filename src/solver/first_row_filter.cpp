@@ -108,10 +108,10 @@
 // took 6 ms at every start of the program, five times a whole short run. Every target Highway
 // builds by default on x86 is built: AVX3 (AVX-512 F, VL, DQ, BW), AVX2 (with FMA, BMI2 and
 // F16C), SSE4, SSSE3 and the compiler's baseline. Per start of the square at degree 80
-// (x^80 - 1, one core): 11.8, 21.9, 43.3, 46.5 and 95.0 ns, so each pays on a processor whose
-// best it is (SSSE3 covers those without SSE4.2 or AES). AVX3_DL (AVX-512 with VNNI, VBMI2
-// and the rest) was measured too and left out: 12.2 ns against AVX3's 12.1, as its additions
-// are for integers.
+// (x^80 - 1, one core, the impulse pass included): 16.9, 29.8, 55.8, 58.8 and 123 ns, so each
+// pays on a processor whose best it is (SSSE3 covers those without SSE4.2 or AES). AVX3_DL
+// (AVX-512 with VNNI, VBMI2 and the rest) was measured too, before the impulse pass, and left
+// out: 12.2 ns against AVX3's 12.1, as its additions are for integers.
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "solver/first_row_filter.cpp"
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
