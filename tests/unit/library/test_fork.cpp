@@ -82,25 +82,32 @@ constexpr bool kAddressSanitizer = __has_feature(address_sanitizer);
 constexpr bool kAddressSanitizer = false;
 #endif
 
+// Forks `rounds` times while another thread solves, each child running body: the first child
+// that ends otherwise than with 0 fails the test.
+void fork_rounds(int rounds, int (*body)()) {
+  for (int round = 0; round < rounds; ++round) {
+    const int status = in_child(body);
+    if (status != 0) {
+      ADD_FAILURE() << "child " << round << " ended with " << status;
+      return;
+    }
+  }
+}
+
+// Seen: the child waits for ever in the sanitizer's allocator, whose lock the solving thread held
+// at the fork (glibc's malloc takes its locks around a fork; that one does not).
+constexpr const char* kForkUnsafeAllocator =
+    "AddressSanitizer's allocator is not safe across fork() in a threaded process";
+
 // Bounded solves attach and detach one after another on another thread while the main thread
 // forks: no child may inherit the ticker's lock held.
 TEST(LibraryFork, WhileAnotherThreadSolves) {
-  if (kAddressSanitizer) {
-    // Seen: the child waits for ever in the sanitizer's allocator, whose lock the solving
-    // thread held at the fork (glibc's malloc takes its locks around a fork; that one does not).
-    GTEST_SKIP() << "AddressSanitizer's allocator is not safe across fork() in a threaded process";
-  }
+  if (kAddressSanitizer) GTEST_SKIP() << kForkUnsafeAllocator;
   std::atomic<bool> stop{false};
   std::thread solving([&stop] {
     while (!stop.load()) equalg::solve(kQuadratic, {.cancel = [] { return false; }});
   });
-  for (int round = 0; round < 60; ++round) {
-    const int status = in_child(bounds_end_solves);
-    if (status != 0) {
-      ADD_FAILURE() << "child " << round << " ended with " << status;
-      break;
-    }
-  }
+  fork_rounds(60, bounds_end_solves);
   stop.store(true);
   solving.join();
 }
@@ -157,9 +164,7 @@ TEST(LibraryFork, ChildOfAParentThatSolvedWithHelpers) {
 // Another thread solves with helpers while the main thread forks: no child may inherit the
 // pool's lock held, or wait for the parent's helpers.
 TEST(LibraryFork, WhileAnotherThreadSolvesWithHelpers) {
-  if (kAddressSanitizer) {
-    GTEST_SKIP() << "AddressSanitizer's allocator is not safe across fork() in a threaded process";
-  }
+  if (kAddressSanitizer) GTEST_SKIP() << kForkUnsafeAllocator;
   g_parents_roots = roots_with_helpers();
   const std::vector<std::complex<double>> parents = g_parents_roots;
   std::atomic<bool> stop{false};
@@ -169,13 +174,7 @@ TEST(LibraryFork, WhileAnotherThreadSolvesWithHelpers) {
       if (roots_with_helpers() != parents) same.store(false);
     }
   });
-  for (int round = 0; round < 20; ++round) {
-    const int status = in_child(child_solves_as_the_parent);
-    if (status != 0) {
-      ADD_FAILURE() << "child " << round << " ended with " << status;
-      break;
-    }
-  }
+  fork_rounds(20, child_solves_as_the_parent);
   stop.store(true);
   solving.join();
   EXPECT_TRUE(same.load());
