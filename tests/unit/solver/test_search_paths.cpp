@@ -64,19 +64,25 @@ struct Walk {
   core::NumberedLine line{};
 };
 
+// Runs one search (a call that searches with ctx): a fault ends it, and is kept in w.
+template <class Search>
+void run_into(Walk& w, const core::SolveContext& ctx, const Search& search) {
+  try {
+    search();
+  } catch (const core::Fault& fault) {
+    w.faulted = true;
+    w.fault = fault.code;
+    w.line = ctx.line;
+  }
+}
+
 // One search from st, along paths, for at most limit iterations.
 Walk walk(core::SolveState& st, SearchPaths paths, std::size_t limit, int threads = 1) {
   Trail trail(limit);
   Walk w;
   core::SolveContext ctx;
   ctx.helpers = helpers_for(threads);
-  try {
-    factor_search_observed(st, ctx, trail, paths);
-  } catch (const core::Fault& fault) {
-    w.faulted = true;
-    w.fault = fault.code;
-    w.line = ctx.line;
-  }
+  run_into(w, ctx, [&] { factor_search_observed(st, ctx, trail, paths); });
   w.hashes = std::move(trail.hashes);
   w.last = state_hash(st, IterationEnd::kCorrected);
   return w;
@@ -127,13 +133,7 @@ Walk unobserved(core::SolveState& st, SearchPaths paths, StepsSeen* seen = nullp
   core::SolveContext ctx;
   ctx.helpers = helpers_for(threads);
   if (seen != nullptr) ctx.step_check = seen->check();
-  try {
-    factor_search(st, ctx, paths);
-  } catch (const core::Fault& fault) {
-    w.faulted = true;
-    w.fault = fault.code;
-    w.line = ctx.line;
-  }
+  run_into(w, ctx, [&] { factor_search(st, ctx, paths); });
   w.last = state_hash(st, IterationEnd::kCorrected);
   return w;
 }
@@ -157,13 +157,7 @@ std::optional<Walk> plain_end(core::SolveState& st, std::size_t limit, std::size
   Counter counter(limit);
   Walk w;
   core::SolveContext ctx;
-  try {
-    factor_search_observed(st, ctx, counter, kPlain);
-  } catch (const core::Fault& fault) {
-    w.faulted = true;
-    w.fault = fault.code;
-    w.line = ctx.line;
-  }
+  run_into(w, ctx, [&] { factor_search_observed(st, ctx, counter, kPlain); });
   iterations = counter.count;
   if (!w.faulted && counter.count >= limit) return std::nullopt;
   w.last = state_hash(st, IterationEnd::kCorrected);
